@@ -1,0 +1,98 @@
+#include "core/Application.h"
+
+#include "core/Form1.h"
+#include "core/script/ScriptRunner.h"
+#include "platform/Prompts.h"
+#include "platform/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+namespace velmarine {
+
+namespace {
+
+struct Options {
+    QString script;
+    QString log;
+    QString recordPath; // the rest of the command line, quotes removed
+    bool valid = true;
+    QString error;
+};
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    QStringList rest;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        auto value = [&](QString& into) {
+            if (i + 1 >= args.size()) {
+                o.valid = false;
+                o.error = QStringLiteral("%1 attend un fichier").arg(a);
+                return;
+            }
+            into = args.at(++i);
+        };
+        if (a == QStringLiteral("--script"))
+            value(o.script);
+        else if (a == QStringLiteral("--log"))
+            value(o.log);
+        else
+            rest << a;
+    }
+    o.recordPath = rest.join(QLatin1Char(' ')).remove(QLatin1Char('"'));
+    return o;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    if (!hasDisplay()) {
+        std::fprintf(stderr,
+                     "velmarine: aucun affichage graphique (DISPLAY n'est pas défini).\n"
+                     "Lancez le programme sous Xvfb :  xvfb-run -a velmarine\n");
+        return 3;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmarine"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const Options options = parse(QApplication::arguments());
+    if (!options.valid) {
+        std::fprintf(stderr, "velmarine: %s\n", qPrintable(options.error));
+        return 2;
+    }
+
+    std::unique_ptr<ScriptRunner> runner;
+    if (!options.script.isEmpty()) {
+        runner = std::make_unique<ScriptRunner>();
+        if (!runner->open(options.script, options.log)) {
+            std::fprintf(stderr, "velmarine: %s\n", qPrintable(runner->lastError()));
+            return 2;
+        }
+        prompts::install(&runner->prompts());
+    }
+
+    Form1 form;
+    if (!form.startUp(options.recordPath)) {
+        const int code = runner ? runner->finish(1) : 1;
+        return code;
+    }
+    if (runner)
+        runner->start();
+    const int code = app.exec();
+    prompts::install(nullptr);
+    return runner ? runner->finish(code) : code;
+}
+
+} // namespace velmarine

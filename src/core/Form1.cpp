@@ -1,0 +1,150 @@
+#include "core/Form1.h"
+
+#include "Version.h"
+#include "core/MainMenus.h"
+#include "platform/SingleInstance.h"
+#include "risk/RiskPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+const QString kTitle = QStringLiteral(
+    "Velmarine 5 - Calcul du Risque Intégré de Trisomie 21 - Version Aout 2009 - ***{:-");
+
+struct PanelSpec {
+    const char* key;
+    const char* designText;
+};
+const PanelSpec kPanels[] = {{"MED", "Corvane"}, {"MSG", "Conseil"}, {"SA", "SA"},
+                             {"VERSION", "Version"}, {"DATE", ""}, {"HEURE", ""}};
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kTitle);
+
+    m_panel = new RiskPanel(*this, this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_panel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    setCentralWidget(scroll);
+
+    buildStatusBar();
+    buildMenus();
+    buildToolbars();
+    connectCommands();
+    qApp->installEventFilter(this);
+}
+
+Form1::~Form1()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QString Form1::bareVersion()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(VELMARINE_VERSION_MAJOR)
+        .arg(VELMARINE_VERSION_MINOR)
+        .arg(VELMARINE_VERSION_PATCH);
+}
+
+QString Form1::getVER()
+{
+    return QStringLiteral("V.") + bareVersion();
+}
+
+void Form1::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (const PanelSpec& p : kPanels) {
+        auto* label = new QLabel(QString::fromUtf8(p.designText), bar);
+        label->setObjectName(QString::fromLatin1(p.key));
+        label->setFrameShape(QFrame::StyledPanel);
+        const bool stretch = qstrcmp(p.key, "MSG") == 0;
+        if (stretch)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label);
+        m_panels.insert(QString::fromLatin1(p.key), label);
+    }
+    bar->installEventFilter(this);
+}
+
+QString Form1::statusPanel(const QString& key) const
+{
+    QLabel* label = m_panels.value(key);
+    return label ? label->text() : QString();
+}
+
+void Form1::setStatusPanel(const QString& key, const QString& text)
+{
+    if (QLabel* label = m_panels.value(key))
+        label->setText(text);
+}
+
+void Form1::setDoctorName(const QString& name)
+{
+    m_doctorName = name;
+    setStatusPanel(QStringLiteral("MED"), name);
+}
+
+void Form1::buildMenus()
+{
+    mainmenus::build(this);
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->objectName().isEmpty())
+            m_actions.insert(a->objectName(), a);
+    m_viewMenu = findChild<QMenu*>(QStringLiteral("mnuView"));
+}
+
+void Form1::buildToolbars()
+{
+    m_toolbar1 = mainmenus::buildToolbar(this, "Toolbar1", mainmenus::toolbar1());
+    addToolBar(Qt::LeftToolBarArea, m_toolbar1);
+    m_toolbar2 = mainmenus::buildToolbar(this, "Toolbar2", mainmenus::toolbar2());
+    addToolBar(Qt::RightToolBarArea, m_toolbar2);
+}
+
+QAction* Form1::action(const QString& name) const
+{
+    return m_actions.value(name);
+}
+
+void Form1::showMainWindow()
+{
+    show();
+    raise();
+}
+
+void Form1::rebuildRecordName()
+{
+    if (rebuildRecordNameHook)
+        rebuildRecordNameHook();
+}
+
+void Form1::CacheOUTILS(bool show)
+{
+    statusBar()->setVisible(show);
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_panel)
+        m_panel->onMainWindowActivated();
+    QMainWindow::changeEvent(event);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The main window: holds one pregnancy, the status bar, the menus and toolbars, and runs the
+// start-up and close sequences of the program.
+#include "core/ProgramState.h"
+#include "risk/RiskHost.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class RiskPanel;
+class SingleInstance;
+
+class Form1 : public QMainWindow, public RiskHost {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Start-up sequence (the window's load). `commandLine` is the record path given to the
+    // program, if any. Returns false when the program must end at once (a second copy).
+    bool startUp(const QString& commandLine = {});
+
+    // The version text "V.5.3.43" and the bare "5.3.43".
+    static QString getVER();
+    static QString bareVersion();
+
+    ProgramState& state() { return m_state; }
+    const ProgramState& state() const { return m_state; }
+    RiskPanel* panel() const { return m_panel; }
+
+    bool isModified() const { return m_modified; }
+    void clearModified() { m_modified = false; }
+    QString statusPanel(const QString& key) const;
+    void setDoctorName(const QString& name);
+
+    // Defaults of a blank record; failures reported with "SUB VALEUR DEFAUT".
+    void ValDefaut();
+    // Monochrome mode on and off (screen printing, refresh).
+    void Black_White();
+    void Reset_Couleurs();
+    // Shows (true) or hides (false) the status bar.
+    void CacheOUTILS(bool show);
+    // Ends the program at once, without the close sequence (purge commands).
+    void endAtOnce();
+
+    QAction* action(const QString& name) const;
+    QToolBar* leftToolbar() const { return m_toolbar1; }
+    QToolBar* rightToolbar() const { return m_toolbar2; }
+
+    // RiskHost
+    void setModified() override { m_modified = true; }
+    void setStatusPanel(const QString& key, const QString& text) override;
+    QString doctorName() const override { return m_doctorName; }
+    void rebuildRecordName() override;
+    QString recordPath() const override { return m_state.recordPath; }
+    QString configFolder() const override { return m_state.configFolder; }
+    void showMainWindow() override;
+
+    // Hooks that later subsystems install: the record save of the close sequence.
+    std::function<void()> saveRecordCommand;   // the save command (asks, writes, history...)
+    std::function<void()> writeRecordValues;   // writes the record's values to the record path
+    std::function<void()> rebuildRecordNameHook;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildStatusBar();
+    void buildMenus();
+    void buildToolbars();
+    void connectCommands();
+    bool runCloseSequence();
+    void purgeRegistry();
+    void changeDoctorName();
+    void showManual();
+    void showAbout();
+    void runCompanion(const QString& fileName);
+    void loadLists();
+    void saveLists();
+    void onKeyPress(QKeyEvent* event);
+
+    ProgramState m_state;
+    std::unique_ptr<SingleInstance> m_instance;
+    RiskPanel* m_panel = nullptr;
+    QString m_doctorName;
+    bool m_modified = false;
+    bool m_endingAtOnce = false;
+    bool m_closing = false;
+    QHash<QString, QLabel*> m_panels;
+    QHash<QString, QAction*> m_actions;
+    QToolBar* m_toolbar1 = nullptr;
+    QToolBar* m_toolbar2 = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    // Colours kept while the monochrome mode is on.
+    struct SavedColours {
+        QPointer<QWidget> widget;
+        QPalette palette;
+        bool autoFill = false;
+        QVariant back, fore;
+    };
+    QList<SavedColours> m_savedColours;
+    QList<QPointer<QWidget>> m_hiddenButtons;
+    bool m_monochrome = false;
+    QPalette m_savedWindowPalette;
+};

@@ -1,0 +1,201 @@
+// The main window's own commands: view toggles, doctor name, manual, about, companion
+// programs, registry purge, and the mouse and key rules of the window.
+#include "core/Form1.h"
+
+#include "platform/Desktop.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "platform/Settings.h"
+#include "risk/RiskPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+
+using prompts::Answer;
+using prompts::Buttons;
+using prompts::Icon;
+
+namespace {
+
+// Companion programs of the applications folder, started by file name.
+const QString kGestationalAgeCalculator = QStringLiteral("velmarine-lcc");
+const QString kNuchalQualityProgram = QStringLiteral("velmarine-qualite-nuque");
+const QString kLikelihoodRatioCalculator = QStringLiteral("velmarine-rv");
+
+QString joinLines(std::initializer_list<const char*> lines)
+{
+    QStringList out;
+    for (const char* l : lines)
+        out << QString::fromUtf8(l);
+    return out.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+void Form1::connectCommands()
+{
+    auto bind = [this](const char* name, auto&& slot) {
+        QAction* a = action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    bind("MNUQUIT", [this] { close(); });
+    bind("mnuViewStatus", [this](bool checked) { statusBar()->setVisible(checked); });
+    bind("mnuViewCOM", [] {});
+    bind("mnuViewTOOLS", [] {});
+    bind("mnuRESET", [this] {
+        Black_White();
+        Reset_Couleurs();
+    });
+    bind("mnuOutils_Purger", [this] { purgeRegistry(); });
+    bind("mnuSIGN_STATUS", [this] { changeDoctorName(); });
+    bind("mnuMANUEL", [this] { showManual(); });
+    bind("mnuABOUT", [this] { showAbout(); });
+    bind("mnuLCC", [this] { runCompanion(kGestationalAgeCalculator); });
+    bind("mnuQUALITE_CN", [this] { runCompanion(kNuchalQualityProgram); });
+    bind("mnuRV", [this] { runCompanion(kLikelihoodRatioCalculator); });
+    bind("mnuCALC", [] { desktop::service().startCalculator(); });
+    if (QAction* quit = m_toolbar1->findChild<QAction*>(QStringLiteral("Quitter"))) {
+        quit->setEnabled(true);
+        connect(quit, &QAction::triggered, this, [this] { close(); });
+    }
+}
+
+void Form1::purgeRegistry()
+{
+    const QString text = joinLines({
+        "!!! Attention !!! toutes les entrées du Velmarine dans la base de registre vont être supprimées",
+        "",
+        "Le programme se fermera ensuite automatiquement",
+        "",
+        "Vous pourrez alors  relancer le Velmarine avec ses paramètres par défaut comme si c'était la toute première fois !",
+        "",
+        "Cette manoeuvre est sans danger pour les données",
+    });
+    const Answer answer = prompts::msgBox(text, QStringLiteral("PURGER LE REGISTRE DU VELMARINE ?"),
+                                          Icon::None, Buttons::OkCancel);
+    if (answer == Answer::Ok) {
+        ApiRegKey::deleteSection();
+        endAtOnce();
+        return;
+    }
+    // Ending here would throw away the open record's unsaved changes: the program keeps running.
+    prompts::msgBox(QStringLiteral("Purge du registre annulée !"));
+}
+
+void Form1::endAtOnce()
+{
+    m_endingAtOnce = true;
+    close();
+    QApplication::exit(0);
+}
+
+void Form1::changeDoctorName()
+{
+    const QString answer = prompts::inputBox(
+        QStringLiteral("Entrez le Nom du médecin\r\nQui apparaitra dans la barre de Titre"),
+        QStringLiteral("MEDECIN"), statusPanel(QStringLiteral("MED")));
+    if (answer.isEmpty())
+        return;
+    setDoctorName(answer);
+    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), answer);
+}
+
+void Form1::showManual()
+{
+    const QString help = paths::resolveCase(paths::join(paths::programFolder(), QStringLiteral("velmarine.chm")));
+    if (paths::fileExists(help) && QFileInfo(help).fileName().toLower() == QStringLiteral("velmarine.chm")) {
+        desktop::service().openManual(help);
+        return;
+    }
+    const QString text = joinLines({
+        "1- Vous devez confirmer la date du Jour",
+        "2- Puis saisir la date de naissance de la mère, ",
+        "3- Règler le curseur du haut sur la longueur de l'embryon en mm",
+        "4- Et le curseur du bas sur l'épaisseur de la Nuque",
+        "5- Entrez le risque sérologique donné par le labo",
+        "",
+        "Le grand Curseur Vertical vous indique la Zone a Risque et suggère la conduite a tenir (Chiffre en NOIR)",
+        "La Barre de progression en bas du curseur vous indique le nombre de foetus sains qu'on aurait perdu si on avait fait une amniocentèse a toutes les femmes encientes de ce groupe a risque pour trouver UN FOETUS Trisomique (chiffre en ROUGE)",
+    });
+    prompts::msgBox(text, QStringLiteral("MANUEL SIMPLIFIE"), Icon::Question);
+}
+
+void Form1::showAbout()
+{
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    prompts::msgBox(exe + QStringLiteral(" version ") + bareVersion(), QStringLiteral("Corvane 2009 ***{:-"),
+                    Icon::Information);
+}
+
+void Form1::runCompanion(const QString& fileName)
+{
+    const QString path = paths::join(m_state.appsFolder, fileName);
+    if (paths::fileExists(path)) {
+        desktop::service().startProgram(paths::resolveCase(path), {});
+        return;
+    }
+    prompts::msgBox(QStringLiteral("Application non trouvée dans le Dossier APPS"), path, Icon::Information);
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click on the window background shows the nuchal and serum frames.
+    if (m_panel)
+        m_panel->MontreSERO();
+    QMainWindow::mouseDoubleClickEvent(event);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click on the background opens the view menu as a pop-up menu.
+    if (m_viewMenu)
+        m_viewMenu->popup(event->globalPos());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() && event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            changeDoctorName();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // A key travels up from the focused field to the window: handle it once, where it starts.
+        auto* w = qobject_cast<QWidget*>(watched);
+        const bool origin = w == this || (w && w == QApplication::focusWidget() && w->window() == this);
+        if (origin)
+            onKeyPress(static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::onKeyPress(QKeyEvent* event)
+{
+    // Key preview: the window sees every key of its fields first.
+    if (event->text().isEmpty() && event->key() != Qt::Key_Escape)
+        return;
+    m_modified = true;
+    if (event->key() != Qt::Key_Escape)
+        return;
+    for (const char* name : {"Nom", "Prenom", "Code"}) {
+        QWidget* field = findChild<QWidget*>(QString::fromLatin1(name));
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->clear();
+        else if (auto* combo = qobject_cast<QComboBox*>(field))
+            combo->setEditText(QString());
+    }
+    if (QWidget* nom = findChild<QWidget*>(QStringLiteral("Nom")))
+        nom->setFocus();
+}

@@ -1,0 +1,138 @@
+// Start-up sequence, defaults of a blank record and the list files of the main window.
+#include "core/Form1.h"
+
+#include "core/ListFiles.h"
+#include "core/TextForms.h"
+#include "platform/Clock.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
+#include "records/WorkFolderSetup.h"
+#include "risk/RiskPanel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+
+using prompts::Icon;
+
+namespace {
+
+// Doctor name shown until the user sets one.
+const QString kBuiltInSignature = QStringLiteral("Velmarine");
+
+QString firstUseText()
+{
+    return QStringList{
+        QStringLiteral("Le velmarine va ranger des informations et des documents, sur votre disque dur"),
+        QStringLiteral("Avant toute chose vous devez préciser au VELMARINE ou se trouve votre Dossier de Travail"),
+        QStringLiteral("Vous pouvez choisir le dossier de travail de votre programme médical habituel"),
+        QStringLiteral("Ou un autre endroit sur le disque, par exemple 'Mes Dossiers\\Grossesses'"),
+        QString(),
+        QStringLiteral("Vous pourrez rectifier ce dossier à tout moment par le menu Options"),
+    }.join(QStringLiteral("\r\n"));
+}
+
+QString nowText()
+{
+    return textforms::dateTimeText(clock_service::now());
+}
+
+} // namespace
+
+bool Form1::startUp(const QString& commandLine)
+{
+    Q_UNUSED(commandLine) // record loading from the command line arrives with the record files
+    QString lastError;
+    auto failed = [&lastError](const QString& what) { lastError = what; };
+    const QString ini = [&] {
+        m_state.appIniFile = paths::join(paths::programFolder(), QStringLiteral("velmarine.ini"));
+        return m_state.appIniFile;
+    }();
+
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->tryAcquire()) {
+        prompts::msgBox(QStringLiteral("Le Velmarine est déjà en cours ! Vérifiez la Barre des Tâches"), {},
+                        Icon::Error);
+        return false;
+    }
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().topLeft() + QPoint(8, 8));
+
+    setDoctorName(ApiRegKey::read(QStringLiteral("MEDECIN_NOM"), kBuiltInSignature));
+    setStatusPanel(QStringLiteral("VERSION"), getVER());
+
+    if (ApiRegKey::read(QStringLiteral("Dossier de travail")).isEmpty()) {
+        if (!api_Profiles::writeIni(QStringLiteral("VELMARINE"), QStringLiteral("DATE_PREMIERE_UTILISATION"),
+                                    nowText(), ini))
+            failed(QStringLiteral("Impossible d'écrire le fichier %1").arg(ini));
+        prompts::msgBox(firstUseText(), QStringLiteral("CHOIX DU DOSSIER DE TRAVAIL (workdir)"), Icon::Information);
+    }
+
+    const QString storedVersion = api_Profiles::stripNul(
+        api_Profiles::readIni(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), QStringLiteral("0"), ini));
+    if (storedVersion != bareVersion())
+        prompts::msgBox(bareVersion(), QStringLiteral("Nouvelle version activée"), Icon::Information);
+
+    QString setUpError;
+    workfolder::setUp(m_state, paths::programFolder(), &setUpError);
+    if (!setUpError.isEmpty())
+        failed(setUpError);
+
+    loadLists();
+    show();
+    ValDefaut();
+
+    if (ApiRegKey::read(QStringLiteral("FIRST")).isEmpty()
+        && !ApiRegKey::write(QStringLiteral("FIRST"), nowText()))
+        failed(QStringLiteral("Impossible d'enregistrer les paramètres de l'utilisateur"));
+
+    const QString last = ApiRegKey::read(QStringLiteral("DERNIER"));
+    if (QAction* dernier = action(QStringLiteral("mnuDERNIER"))) {
+        dernier->setVisible(!last.isEmpty());
+        if (!last.isEmpty())
+            dernier->setText(last);
+    }
+
+    m_modified = false;
+    if (!lastError.isEmpty())
+        prompts::msgBox(lastError, QStringLiteral("LOAD"), Icon::Error);
+
+    const bool dragWindow = api_Profiles::stripNul(api_Profiles::readIni(
+                                QStringLiteral("AFFICHER"), QStringLiteral("FENETRE_DRAG-DOC"), QStringLiteral("0"), ini))
+        == QStringLiteral("1");
+    if (QAction* drag = action(QStringLiteral("mnu_VIEW_DRAG")))
+        drag->setChecked(dragWindow);
+    return true;
+}
+
+void Form1::loadLists()
+{
+    auto* prenom = findChild<QComboBox*>(QStringLiteral("Prenom"));
+    auto* labos = findChild<QComboBox*>(QStringLiteral("listLABOS"));
+    listfiles::load(prenom, paths::resolveCase(paths::join(m_state.configFolder, QStringLiteral("PRENOMS.TXT"))));
+    listfiles::load(labos, paths::resolveCase(paths::join(m_state.configFolder, QStringLiteral("LABOS.TXT"))));
+}
+
+void Form1::saveLists()
+{
+    listfiles::save(findChild<QComboBox*>(QStringLiteral("Prenom")),
+                    paths::join(m_state.configFolder, QStringLiteral("PRENOMS.TXT")));
+    listfiles::save(findChild<QComboBox*>(QStringLiteral("listLABOS")),
+                    paths::join(m_state.configFolder, QStringLiteral("LABOS.TXT")));
+}
+
+void Form1::ValDefaut()
+{
+    m_state.automaticNaming = true;
+    m_state.recordPath.clear();
+    m_state.recordName.clear();
+    const QString error = m_panel ? m_panel->applyDefaults() : QString();
+    show();
+    if (!error.isEmpty())
+        prompts::msgBox(error, QStringLiteral("SUB VALEUR DEFAUT"), Icon::Warning);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Drop-down lists backed by list files (one entry per line, Windows-1252, CR LF).
+#include <QString>
+
+class QComboBox;
+
+namespace listfiles {
+
+// Empties the list, then adds every non-empty line of the file, trimmed (in sorted place when
+// the list is sorted). A missing file leaves the list empty. False when the file is unreadable.
+bool load(QComboBox* list, const QString& path);
+// Writes every non-empty entry on a line of its own, each ended by CR LF.
+bool save(const QComboBox* list, const QString& path);
+// Turns the typed text to capitals and adds it when no entry equals it in capitals.
+void addTypedEntry(QComboBox* list);
+
+} // namespace listfiles

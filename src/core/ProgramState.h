@@ -1,0 +1,18 @@
+#pragma once
+// Program-wide values of the main module, alive for the whole run.
+#include <QString>
+
+struct ProgramState {
+    QString recordPath;          // the open record file; empty for a blank record
+    QString appIniFile;          // program folder + "/velmarine.ini"
+    QString workFolder;          // user-chosen root of the record files
+    QString configFolder;        // work folder + "/CONFIG"
+    QString dataFolder;          // work folder + "/DATA": parent of the patient folders
+    QString documentsFolder;     // work folder + "/DOCUMENTS"
+    QString templatesFolder;     // work folder + "/MODELES"
+    QString appsFolder;          // program folder + "/APPS": companion programs
+    QString patientFolder;       // data folder + "/" + patient folder name
+    QString patientFolderName;
+    QString recordName;          // may hold the NUL text of an INI read (a missing name)
+    bool automaticNaming = true; // identity edits rebuild the record name and path
+};

@@ -1,0 +1,51 @@
+#include "core/WidgetProps.h"
+
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace widgetprops {
+
+QString tag(const QObject* o)
+{
+    return o ? o->property("tag").toString() : QString();
+}
+
+void setTag(QObject* o, const QString& tag)
+{
+    if (o)
+        o->setProperty("tag", tag);
+}
+
+void setColours(QWidget* w, const QColor& back, const QColor& fore)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, back);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, fore);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    w->setProperty("backColour", back);
+    w->setProperty("foreColour", fore);
+}
+
+QColor backColour(const QWidget* w)
+{
+    if (!w)
+        return {};
+    const QVariant v = w->property("backColour");
+    return v.isValid() ? v.value<QColor>() : w->palette().color(QPalette::Base);
+}
+
+QColor foreColour(const QWidget* w)
+{
+    if (!w)
+        return {};
+    const QVariant v = w->property("foreColour");
+    return v.isValid() ? v.value<QColor>() : w->palette().color(QPalette::Text);
+}
+
+} // namespace widgetprops

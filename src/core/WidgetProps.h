@@ -1,0 +1,20 @@
+#pragma once
+// Small properties the program's windows keep on their controls: the text tag of a control,
+// and its back and fore colours (what the colour bands and the monochrome mode change).
+#include <QColor>
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace widgetprops {
+
+QString tag(const QObject* o);
+void setTag(QObject* o, const QString& tag);
+
+// Sets the background and text colours of a control (label, text box, frame, check box...).
+void setColours(QWidget* w, const QColor& back, const QColor& fore);
+QColor backColour(const QWidget* w);
+QColor foreColour(const QWidget* w);
+
+} // namespace widgetprops

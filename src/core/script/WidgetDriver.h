@@ -1,0 +1,19 @@
+#pragma once
+// Acts on a control the way a user does, so that the same change rules run.
+#include <QString>
+
+class QObject;
+
+namespace scripting {
+
+// Sets a value: text box (then leaves the field), drop-down list (its text; choosing the
+// entry when one matches), date picker (dd/mm/yyyy), slider, check box (0/1), option (1).
+// Returns an error text, empty on success.
+QString setValue(QObject* target, const QString& value);
+QString click(QObject* target);
+QString doubleClick(QObject* target);
+QString rightClick(QObject* target);
+// Keys such as "Ctrl+Shift+T", "+", "Escape", "F4", "Ctrl+Return".
+QString sendKeys(QObject* target, const QString& keys);
+
+} // namespace scripting

@@ -1,0 +1,170 @@
+#include "platform/FileAssociation.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace fileassoc {
+
+namespace {
+
+constexpr int kToolTimeoutMs = 30000;
+
+bool isPlainExtension(const QString& ext)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_+-]*$"));
+    return plain.match(ext).hasMatch();
+}
+
+bool hasControlCharacter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+// A string value of a desktop entry: backslash and control characters escaped, a leading blank
+// kept as "\s".
+QString desktopString(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        default: out += c; break;
+        }
+    }
+    if (out.startsWith(u' '))
+        out.replace(0, 1, QStringLiteral("\\s"));
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Runs an installed desktop tool with an argument list; a tool that is not installed is skipped.
+bool runTool(const QString& name, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return true;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(kToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+QString mimeType(const QString& extensionWithoutDot)
+{
+    return QStringLiteral("application/x-velmarine-") + extensionWithoutDot.toLower();
+}
+
+QString desktopFileName(const QString& extensionWithoutDot)
+{
+    return QStringLiteral("velmarine-%1.desktop").arg(extensionWithoutDot.toLower());
+}
+
+QString mimePackageFileName(const QString& extensionWithoutDot)
+{
+    return QStringLiteral("velmarine-%1.xml").arg(extensionWithoutDot.toLower());
+}
+
+QByteArray mimePackage(const QString& extensionWithoutDot, const QString& description)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+    w.writeStartElement(QStringLiteral("mime-info"));
+    w.writeStartElement(QStringLiteral("mime-type"));
+    w.writeAttribute(QStringLiteral("type"), mimeType(extensionWithoutDot));
+    w.writeTextElement(QStringLiteral("comment"), description);
+    w.writeEmptyElement(QStringLiteral("glob"));
+    w.writeAttribute(QStringLiteral("pattern"), QStringLiteral("*.") + extensionWithoutDot.toLower());
+    w.writeAttribute(QStringLiteral("case-sensitive"), QStringLiteral("false"));
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+QString execArgument(const QString& programPath)
+{
+    QString quoted;
+    for (const QChar c : programPath) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted = u'"' + quoted + u'"';
+    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    quoted.replace(u'%', QStringLiteral("%%"));
+    return quoted;
+}
+
+QByteArray desktopEntry(const QString& extensionWithoutDot, const QString& programPath,
+                        const QString& description)
+{
+    const QString text = QStringLiteral("[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Name=%1\n"
+                                        "Exec=%2 %f\n"
+                                        "MimeType=%3;\n"
+                                        "NoDisplay=true\n"
+                                        "Terminal=false\n")
+                             .arg(desktopString(description), execArgument(programPath),
+                                  mimeType(extensionWithoutDot));
+    return text.toUtf8();
+}
+
+bool associate(const QString& extensionWithoutDot, const QString& programPath,
+               const QString& description)
+{
+    if (!isPlainExtension(extensionWithoutDot) || programPath.isEmpty()
+        || hasControlCharacter(programPath))
+        return false;
+    const QString dataHome = paths::xdgDataHome();
+    const QString mimeFolder = paths::join(dataHome, QStringLiteral("mime"));
+    const QString packageFile =
+        paths::join(mimeFolder, QStringLiteral("packages/") + mimePackageFileName(extensionWithoutDot));
+    const QString desktopFile = paths::join(
+        dataHome, QStringLiteral("applications/") + desktopFileName(extensionWithoutDot));
+
+    if (!writeFile(packageFile, mimePackage(extensionWithoutDot, description))
+        || !writeFile(desktopFile, desktopEntry(extensionWithoutDot, programPath, description)))
+        return false;
+
+    if (qEnvironmentVariableIsSet("VELMARINE_NO_MIME_TOOLS"))
+        return true;
+    const bool mimeUpdated = runTool(QStringLiteral("update-mime-database"), {mimeFolder});
+    const bool defaultSet = runTool(QStringLiteral("xdg-mime"),
+                                    {QStringLiteral("default"), desktopFileName(extensionWithoutDot),
+                                     mimeType(extensionWithoutDot)});
+    return mimeUpdated && defaultSet;
+}
+
+} // namespace fileassoc

@@ -1,0 +1,42 @@
+#pragma once
+// Private-profile INI files, one value per call by section, key and file path. Files are
+// Windows-1252 with CR LF line ends, and every write replaces the file atomically.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace api_Profiles {
+
+// Value of [section] key in the file, or `defaultValue` when the file, the section or the key
+// is missing. An empty result (empty value, or missing key with an empty default) comes back
+// as nulText(), which callers test with isNul().
+QString readIni(const QString& section, const QString& key, const QString& defaultValue,
+                const QString& path);
+
+// The value itself, or nullopt when the file, the section or the key is missing: tells a stored
+// empty value (an empty text) from an absent one.
+std::optional<QString> findIni(const QString& section, const QString& key, const QString& path);
+
+// Writes [section] key=value (creating the file and section as needed). The value is written
+// up to its first NUL character; CR and LF inside it become blanks. False when the file is
+// read-only or could not be written.
+bool writeIni(const QString& section, const QString& key, const QString& value, const QString& path);
+
+// Removes one key, or a whole section with its keys; false when the file could not be written.
+bool deleteKey(const QString& section, const QString& key, const QString& path);
+bool deleteSection(const QString& section, const QString& path);
+
+// Windows-1252 text, the character set of every INI and text file. A character the set lacks is
+// written "?"; each byte reads back as one character, so unchanged bytes round-trip.
+QString fromWindows1252(const QByteArray& bytes);
+QByteArray toWindows1252(QStringView text);
+
+// The 255 NUL characters that stand for "no value".
+const QString& nulText();
+// True when the text is empty or starts with a NUL character.
+bool isNul(const QString& value);
+// The text up to its first NUL character (so a "no value" reads as empty).
+QString stripNul(const QString& value);
+
+} // namespace api_Profiles

@@ -1,0 +1,123 @@
+#include "platform/Print.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QWidget>
+
+namespace printing {
+
+namespace {
+
+QPrinter* g_sharedPrinter = nullptr;
+// The PDF file prepared for the next print and not printed on yet.
+QString g_pendingTarget;
+
+void deleteSharedPrinter()
+{
+    delete g_sharedPrinter;
+    g_sharedPrinter = nullptr;
+}
+
+bool fail(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// Keeps a prepared target, otherwise prepares a new one (PDF printing only).
+void ensurePdfTarget(QPrinter& printer)
+{
+    if (pdfFolder().isEmpty())
+        return;
+    if (!g_pendingTarget.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat
+        && printer.outputFileName() == g_pendingTarget)
+        return;
+    preparePdfTarget(printer);
+}
+
+} // namespace
+
+QPrinter& sharedPrinter()
+{
+    if (!g_sharedPrinter) {
+        g_sharedPrinter = new QPrinter(QPrinter::HighResolution);
+        // Deleted with the application object, while the print plugins are still loaded.
+        qAddPostRoutine(deleteSharedPrinter);
+    }
+    return *g_sharedPrinter;
+}
+
+QString pdfFolder()
+{
+    return qEnvironmentVariable("VELMARINE_PRINT_DIR");
+}
+
+QString preparePdfTarget(QPrinter& printer, const QString& fileName)
+{
+    const QString folder = pdfFolder();
+    if (folder.isEmpty())
+        return {};
+    QDir dir(folder);
+    dir.mkpath(QStringLiteral("."));
+    QString path;
+    if (!fileName.isEmpty()) {
+        path = dir.absoluteFilePath(fileName);
+    } else {
+        for (int n = 1;; ++n) {
+            path = dir.absoluteFilePath(QStringLiteral("print-%1.pdf").arg(n));
+            if (!QFileInfo::exists(path))
+                break;
+        }
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    g_pendingTarget = path;
+    return path;
+}
+
+QString printerName(QPrinter& printer)
+{
+    ensurePdfTarget(printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName();
+    return printer.printerName();
+}
+
+QRectF imageRectOnPage(const QSizeF& logicalSize, qreal screenDpi, qreal printerDpi, const QRectF& page)
+{
+    if (logicalSize.isEmpty() || screenDpi <= 0 || printerDpi <= 0)
+        return QRectF(page.topLeft(), QSizeF(0, 0));
+    QSizeF size = logicalSize * (printerDpi / screenDpi);
+    if (size.width() > page.width() || size.height() > page.height())
+        size.scale(page.size(), Qt::KeepAspectRatio);
+    return QRectF(page.topLeft(), size);
+}
+
+bool printWidgetImage(QWidget* w, QPrinter* printer, QString* error)
+{
+    if (!w)
+        return fail(error, QStringLiteral("Aucune fenêtre à imprimer"));
+    QPrinter& target = printer ? *printer : sharedPrinter();
+    ensurePdfTarget(target);
+    const QPixmap image = w->grab();
+    if (image.isNull())
+        return fail(error, QStringLiteral("L'image de la fenêtre est vide"));
+
+    QPainter painter;
+    if (!painter.begin(&target))
+        return fail(error, QStringLiteral("Impossible d'imprimer sur « %1 »").arg(printerName(target)));
+    g_pendingTarget.clear();
+    const QRectF page(0, 0, target.width(), target.height());
+    const QRectF where = imageRectOnPage(image.deviceIndependentSize(), w->logicalDpiX(), target.logicalDpiX(), page);
+    painter.drawPixmap(where, image, QRectF(image.rect()));
+    if (!painter.end())
+        return fail(error, QStringLiteral("L'impression a échoué"));
+    return true;
+}
+
+} // namespace printing

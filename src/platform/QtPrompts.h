@@ -1,0 +1,26 @@
+#pragma once
+// The prompt service that shows real Qt dialogs, parented to the active window.
+#include "platform/Prompts.h"
+
+namespace prompts {
+
+class QtPromptService : public PromptService {
+public:
+    Answer message(const Message& m) override;
+    QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    QString openFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
+    QString folder(const QString& prompt, const QString& startFolder) override;
+    bool chooseFont(QFont& font, const QString& title) override;
+    bool pageSetup(QPrinter& printer) override;
+};
+
+// French caption of a message-box button ("Oui", "Annuler"...).
+QString buttonText(Answer answer);
+
+// A file-dialog filter in Qt's form ("Fiches (*.t21);;Tous (*)"). The common-dialog form
+// "Fiches|*.t21|Tous|*.*" (patterns separated by ';') is converted. Each pattern is offered in
+// lower and upper case too, so that "*.t21" also lists "X.T21" whatever the dialog's matching.
+QString dialogFilter(const QString& filter);
+
+} // namespace prompts

@@ -1,0 +1,66 @@
+#include "records/PatientFolder.h"
+
+#include "core/TextForms.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+#include "records/RecordNaming.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace records {
+
+namespace {
+
+// Creates one folder level; true when a folder is there afterwards.
+bool ensureFolder(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    return QDir().mkdir(path) && QFileInfo(path).isDir();
+}
+
+QString cannotCreate(const QString& path)
+{
+    return QStringLiteral("Impossible de créer le dossier : ") + path;
+}
+
+} // namespace
+
+PatientFolderResult runPatientFolderStep(const QString& dataFolder, const QString& nom,
+                                         const QString& prenom, const QDate& birthDate,
+                                         const QDateTime& now)
+{
+    PatientFolderResult result;
+    if (dataFolder.isEmpty()) {
+        result.error = QStringLiteral("Dossier DATA non défini");
+        return result;
+    }
+    const QString data = paths::resolveCase(dataFolder);
+    if (!ensureFolder(data)) {
+        result.error = cannotCreate(data);
+        return result;
+    }
+    const QString name = patientFolderName(nom, prenom, birthDate);
+    if (name.isEmpty()) {
+        result.error = QStringLiteral("Nom de dossier patient incorrect : ") + nom + u' ' + prenom;
+        return result;
+    }
+    const QString folder = paths::resolveCase(paths::join(data, name));
+    if (!ensureFolder(folder)) {
+        result.error = cannotCreate(folder);
+        return result;
+    }
+    result.folderName = QFileInfo(folder).fileName();
+    result.folder = folder;
+
+    const QString index = paths::join(folder, QStringLiteral("_INDEX.INI"));
+    const QString section = QStringLiteral("IDENTITE");
+    result.indexWritten = api_Profiles::writeIni(section, QStringLiteral("NOM"), nom, index)
+        && api_Profiles::writeIni(section, QStringLiteral("PRENOM"), prenom, index)
+        && api_Profiles::writeIni(section, QStringLiteral("DATE_NAISS"), textforms::dateText(birthDate), index)
+        && api_Profiles::writeIni(QStringLiteral("FICHIER"), QStringLiteral("DATE"), textforms::dateTimeText(now), index);
+    return result;
+}
+
+} // namespace records

@@ -1,0 +1,168 @@
+#include "records/RecordReader.h"
+
+#include "core/TextForms.h"
+#include "platform/Clock.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+#include "records/RecordKeys.h"
+
+#include <cmath>
+#include <limits>
+
+namespace records {
+
+namespace {
+
+// Reads one key at a time and keeps the failures of the values that do not fit their field.
+class Reader {
+public:
+    Reader(const QString& path, LoadedRecord& out) : m_path(path), m_out(out) {}
+
+    // The stored text, or `defaultValue` when the key (or section, or file) is missing. A stored
+    // empty value stays empty: it is not the default.
+    QString raw(const QString& section, const QString& key, const QString& defaultValue) const
+    {
+        return api_Profiles::findIni(section, key, m_path).value_or(defaultValue);
+    }
+
+    // A field's text: the stored text, shown up to its first NUL character.
+    QString text(const QString& section, const QString& key, const QString& defaultValue = {}) const
+    {
+        return api_Profiles::stripNul(raw(section, key, defaultValue));
+    }
+
+    // IDENTITE first, then the same key of T21 when that gives an empty field.
+    QString identity(const QString& key) const
+    {
+        const QString value = text(keys::IDENTITE, key);
+        return value.isEmpty() ? text(keys::T21, key) : value;
+    }
+
+    std::optional<QDate> date(const QString& section, const QString& key, const QDate& defaultValue)
+    {
+        const auto stored = api_Profiles::findIni(section, key, m_path);
+        if (!stored) {
+            if (defaultValue.isValid())
+                return defaultValue;
+            return std::nullopt; // no default to show: the field stays as it is
+        }
+        if (const auto d = textforms::parseDate(*stored))
+            return d;
+        fail(section, key, *stored);
+        return std::nullopt;
+    }
+
+    std::optional<bool> flag(const QString& section, const QString& key, bool defaultValue)
+    {
+        const QString value = raw(section, key, textforms::flagText(defaultValue));
+        // A text that is neither a flag word nor a number gives back whichever default it is given.
+        const bool asTrue = textforms::parseFlag(value, true);
+        if (asTrue == textforms::parseFlag(value, false))
+            return asTrue;
+        fail(section, key, value);
+        return std::nullopt;
+    }
+
+    std::optional<bool> checkBox(const QString& section, const QString& key, bool defaultValue)
+    {
+        const QString value = raw(section, key, defaultValue ? QStringLiteral("1") : QStringLiteral("0"));
+        const auto n = wholeOf(value, 1);
+        if (n && (*n == 0 || *n == 1))
+            return *n == 1;
+        fail(section, key, value);
+        return std::nullopt;
+    }
+
+    // A whole number (the stored number times `scale`, rounded half-even) that fits an int.
+    std::optional<int> whole(const QString& section, const QString& key, const QString& defaultValue,
+                             int scale = 1)
+    {
+        const QString value = raw(section, key, defaultValue);
+        if (const auto n = wholeOf(value, scale))
+            return n;
+        fail(section, key, value);
+        return std::nullopt;
+    }
+
+private:
+    static std::optional<int> wholeOf(const QString& value, int scale)
+    {
+        const auto n = textforms::parseNumber(value);
+        if (!n)
+            return std::nullopt;
+        const double r = textforms::roundHalfEven(*n * scale, 0);
+        if (!std::isfinite(r) || r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(r);
+    }
+
+    void fail(const QString& section, const QString& key, const QString& value)
+    {
+        constexpr qsizetype shown = 60;
+        QString v = api_Profiles::stripNul(value);
+        if (v.size() > shown)
+            v = v.left(shown) + QStringLiteral("...");
+        const QString description = QStringLiteral("Incompatibilité de type : [%1] %2 = \"%3\"")
+                                        .arg(section, key, v);
+        m_out.errors << description;
+        m_out.lastError = description;
+    }
+
+    QString m_path;
+    LoadedRecord& m_out;
+};
+
+} // namespace
+
+LoadedRecord readRecord(const QString& path, const LoadContext& before)
+{
+    namespace k = keys;
+    LoadedRecord r;
+    r.fileFound = paths::fileExists(path);
+    Reader in(path, r);
+    const QDate today = before.today.isValid() ? before.today : clock_service::today();
+
+    r.dateReference = in.date(k::T21, k::DateReference, today);
+    const QDate measurementDate = r.dateReference.value_or(before.measurementDate);
+    r.dateDR = in.date(k::T21, k::DateDR, measurementDate);
+    const QDate lastPeriod = r.dateDR.value_or(before.lastPeriodDate);
+    r.cyclesReguliers = in.checkBox(k::T21, k::CR, true);
+    r.ddg = in.date(k::T21, k::DDG, lastPeriod.isValid() ? lastPeriod.addDays(14) : QDate());
+    r.datePresumeeAccouchement = in.text(k::T21, k::DatePresumeeAccouchement, textforms::dateText(today));
+    r.recordName = api_Profiles::readIni(k::T21, k::RecordName, QString(), path);
+
+    r.titre = in.identity(k::TITRE);
+    r.nom = in.identity(k::NOM);
+    r.prenom = in.identity(k::PRENOM);
+
+    r.birthDate = in.date(k::IDENTITE, k::DateNaissance, today);
+    if (r.birthDate.value_or(before.birthDate) == today) {
+        if (const auto older = in.date(k::T21, k::DateNaissance, today))
+            r.birthDate = older;
+    }
+
+    r.rue = in.identity(k::RUE);
+    r.ville = in.identity(k::VILLE);
+    r.code = in.text(k::T21, k::CODE);
+    if (!api_Profiles::isNul(r.recordName) && r.nom.isEmpty())
+        r.identityFromName = identityFromRecordName(r.recordName);
+
+    r.geste = in.text(k::DOSSIER, k::GESTE, QStringLiteral("1"));
+    r.pare = in.text(k::DOSSIER, k::PARE, QStringLiteral("1"));
+    r.nombreFoetus = in.text(k::DOSSIER, k::NOMBRE, QStringLiteral("1"));
+    r.atcdT21 = in.flag(k::DOSSIER, k::ATCD_T21, false);
+    r.sero = in.flag(k::AFFICHAGE, k::SERO, false);
+    r.marqueurs = in.checkBox(k::AFFICHAGE, k::MARQUEURS, false);
+    r.dateTriploTest = in.date(k::T21, k::DateTriploTest, today);
+    r.marqueursNonFaits = in.checkBox(k::T21, k::MarqueursNonFaits, false);
+    r.afp = in.text(k::T21, k::AFP, QStringLiteral("1"));
+    r.hcg = in.text(k::T21, k::HCG, QStringLiteral("1"));
+    r.ue3 = in.text(k::T21, k::UE3, QStringLiteral("1"));
+    r.labo = in.text(k::LABO, k::NOM);
+    r.longueurCC = in.whole(k::T21, k::LongueurCC, QStringLiteral("55"));
+    r.nuqueTenths = in.whole(k::T21, k::NuqueMesuree, QStringLiteral("1"), 10);
+    r.seroTest = in.whole(k::T21, k::SeroTest, QStringLiteral("1000"));
+    return r;
+}
+
+} // namespace records

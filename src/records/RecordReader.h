@@ -1,0 +1,91 @@
+#pragma once
+// Reading the main window's values back from a record file, with every default and fallback
+// of the load. The file is only read, never written, whatever it holds.
+//
+// A member left empty (nullopt) means: the stored text could not be taken by its field (a date
+// that is not a date, a number that is not a number); the window leaves that field as it is,
+// and `lastError` describes the last such failure for the "CHARGER VALEURS" box.
+//
+// Order in which the window applies the values (each setting runs the field's change rules):
+//   1  dateReference            -> Dt_Date
+//   2  dateDR                   -> dt_DDR
+//   3  cyclesReguliers          -> chk_CR
+//   4  ddg                      -> DT_DDG
+//   5  datePresumeeAccouchement -> caption of Label_DPA
+//   6  recordName               -> record name (NUL text when missing: isNul())
+//   7  titre, nom, prenom       -> TITRE, NOM, PRENOM
+//   8  birthDate                -> dt_DDN
+//   9  the birth-date rule (age, age risks)
+//  10  rue, ville               -> RUE, VILLE (the town rule turns it to capitals; during a
+//                                  load it must not write T21/VILLE into the file)
+//  11  code                     -> Code
+//  12  recordName again         -> record name; caption of Frame1
+//  13  identityFromName, when set -> NOM, PRENOM, Code
+//  14  geste, pare, nombreFoetus -> GESTE, PARE, NombreFoetus
+//  15  atcdT21                  -> "Oui" / "Non" option of atcd_T21
+//  16  sero                     -> FrameSERO shown or hidden, mnuVIEWSERO checked, then
+//                                  MontreSERO or CacheSERO
+//  17  marqueurs                -> chk_MARQUEURS, then its click rule
+//  19  marqueursNonFaits        -> chk_marqueurs_nonfaits
+//  20  afp, hcg, ue3            -> alphaFP, betaHCG, Estriol
+//  21  labo                     -> listLABOS
+//  22  longueurCC               -> sb_LCC, bounded to the slider's range
+//  23  nuqueTenths              -> sb_CN, bounded the same way
+//  24  seroTest                 -> sb_MS, bounded; when within range also the tag of rr_AGE
+//  18  dateTriploTest           -> DT_SERO, AFTER the sliders: the crown-rump length's change
+//                                  rule resets the serum date, and the saved one must win
+//  25  "SA" panel from the loaded DT_DDG
+//  26  patient-folder step
+//  27  lastError not empty -> information box "CHARGER VALEURS"
+#include "records/RecordNaming.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace records {
+
+// The window's values before the load that some defaults depend on. Dates left invalid
+// stand for a field that shows nothing usable.
+struct LoadContext {
+    QDate today;           // invalid: clock_service::today()
+    QDate measurementDate; // Dt_Date as shown before the load
+    QDate lastPeriodDate;  // dt_DDR as shown before the load
+    QDate birthDate;       // dt_DDN as shown before the load
+};
+
+struct LoadedRecord {
+    bool fileFound = false; // false: every value is its default
+
+    std::optional<QDate> dateReference;   // T21/Date de Référence, default today
+    std::optional<QDate> dateDR;          // T21/Date DR, default Dt_Date as it stands after 1
+    std::optional<bool> cyclesReguliers;  // T21/CR, default "1"
+    std::optional<QDate> ddg;             // T21/DDG, default dt_DDR (after 2) + 14 days
+    QString datePresumeeAccouchement;     // T21/Date Présumée..., default today's date text
+    QString recordName;                   // T21/DOSSIER, NUL text when missing or empty
+    QString titre, nom, prenom;           // IDENTITE, or T21 when IDENTITE gives empty
+    std::optional<QDate> birthDate;       // IDENTITE, or T21 when the picker would show today
+    QString rue, ville;                   // IDENTITE, or T21 when IDENTITE gives empty
+    QString code;                         // T21/CODE
+    std::optional<NameIdentity> identityFromName; // set when recordName is set and nom is empty
+    QString geste, pare, nombreFoetus;    // DOSSIER/GESTE, PARE, NOMBRE, default "1"
+    std::optional<bool> atcdT21;          // DOSSIER/ATCD_T21, default false
+    std::optional<bool> sero;             // AFFICHAGE/SERO, default false
+    std::optional<bool> marqueurs;        // AFFICHAGE/MARQUEURS, default "0"
+    std::optional<QDate> dateTriploTest;  // T21/Date du TriploTest, default today
+    std::optional<bool> marqueursNonFaits; // T21/Marqueurs Non Faits, default "0"
+    QString afp, hcg, ue3;                // T21/AFP, HCG, UE3, default "1"
+    QString labo;                         // LABO/NOM
+    std::optional<int> longueurCC;        // whole millimetres, default 55 (not yet bounded)
+    std::optional<int> nuqueTenths;       // Nuque Mesurée x 10 rounded ("2,3" -> 23), default 10
+    std::optional<int> seroTest;          // SéroTest whole number, default 1000 (not bounded)
+
+    QStringList errors; // every failure, in reading order
+    QString lastError;  // the last of them; empty when none
+};
+
+LoadedRecord readRecord(const QString& path, const LoadContext& before = {});
+
+} // namespace records

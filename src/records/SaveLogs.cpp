@@ -1,0 +1,142 @@
+#include "records/SaveLogs.h"
+
+#include "core/TextForms.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+
+#include <QLockFile>
+
+namespace records {
+
+namespace {
+
+// A save waits this long for another copy of the program to finish its statistics update; a
+// lock left by a program that died is taken over after the stale time.
+constexpr int kLockTimeoutMs = 20000;
+constexpr int kStaleLockMs = 30000;
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString notWritten(const QString& path)
+{
+    return QStringLiteral("Impossible d'écrire dans le fichier : ") + path;
+}
+
+QString notANumber(const QString& key, const QString& value)
+{
+    return QStringLiteral("Incompatibilité de type : [CN] %1 = \"%2\"").arg(key, api_Profiles::stripNul(value));
+}
+
+// CN values and the failures met while updating them.
+class CnSection {
+public:
+    CnSection(const QString& path, QString* error) : m_path(path), m_error(error) {}
+
+    std::optional<double> number(const QString& key, const QString& defaultValue)
+    {
+        const QString value = api_Profiles::readIni(QStringLiteral("CN"), key, defaultValue, m_path);
+        const auto n = textforms::parseNumber(value);
+        if (!n)
+            fail(notANumber(key, value));
+        return n;
+    }
+
+    void write(const QString& key, const QString& value)
+    {
+        if (!api_Profiles::writeIni(QStringLiteral("CN"), key, value, m_path))
+            fail(notWritten(m_path));
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    void fail(const QString& text)
+    {
+        m_failed = true;
+        setError(m_error, text);
+    }
+
+    QString m_path;
+    QString* m_error;
+    bool m_failed = false;
+};
+
+} // namespace
+
+QString historyFile(const QString& configFolder)
+{
+    return paths::join(configFolder, QStringLiteral("historique.ini"));
+}
+
+QString statisticsFile(const QString& configFolder)
+{
+    return paths::join(configFolder, QStringLiteral("statistiques.ini"));
+}
+
+QString statisticsLockFile(const QString& configFolder)
+{
+    // Not the INI writer's own "<file>.lock", which every single write below takes in turn.
+    return paths::join(configFolder, QStringLiteral("statistiques.ini.update.lock"));
+}
+
+bool recordHistory(const QString& configFolder, const QString& recordName, const QDate& today,
+                   QString* error)
+{
+    if (api_Profiles::isNul(recordName)) {
+        setError(error, QStringLiteral("Nom de dossier manquant"));
+        return false;
+    }
+    const QString path = historyFile(configFolder);
+    if (!api_Profiles::writeIni(recordName, QStringLiteral("Date"), textforms::dateText(today), path)) {
+        setError(error, notWritten(path));
+        return false;
+    }
+    return true;
+}
+
+Counting recordStatistics(const QString& configFolder, const QString& recordName, double measuredNt,
+                          long long crl, QString* error)
+{
+    if (api_Profiles::isNul(recordName)) {
+        setError(error, QStringLiteral("Nom de dossier manquant"));
+        return Counting::Failed;
+    }
+    QLockFile lock(statisticsLockFile(configFolder));
+    lock.setStaleLockTime(kStaleLockMs);
+    if (!lock.tryLock(kLockTimeoutMs)) {
+        setError(error, QStringLiteral("Fichier verrouillé : ") + statisticsFile(configFolder));
+        return Counting::Failed;
+    }
+
+    const QString path = statisticsFile(configFolder);
+    const QString dossiers = QStringLiteral("DOSSIERS");
+    if (api_Profiles::readIni(dossiers, recordName, QStringLiteral("0"), path) != u"0")
+        return Counting::AlreadyCounted;
+    const QString entry = textforms::singleText(measuredNt) + u'/' + QString::number(crl);
+    if (!api_Profiles::writeIni(dossiers, recordName, entry, path)) {
+        setError(error, notWritten(path));
+        return Counting::Failed;
+    }
+
+    CnSection cn(path, error);
+    const auto total = cn.number(QStringLiteral("TOTAL"), QStringLiteral("0"));
+    const auto count = cn.number(QStringLiteral("NOMBRE"), QStringLiteral("1"));
+    if (total)
+        cn.write(QStringLiteral("TOTAL"), textforms::doubleText(*total + measuredNt));
+    if (count)
+        cn.write(QStringLiteral("NOMBRE"), textforms::singleText(*count + 1));
+    // NOMBRE read before the update counts the records including this one.
+    if (total && count && *count >= 1)
+        cn.write(QStringLiteral("MOYENNE"), textforms::doubleText((*total + measuredNt) / *count));
+    if (const auto min = cn.number(QStringLiteral("MIN"), QStringLiteral("100")); min && measuredNt < *min)
+        cn.write(QStringLiteral("MIN"), textforms::singleText(measuredNt));
+    if (const auto max = cn.number(QStringLiteral("MAX"), QStringLiteral("-1")); max && measuredNt > *max)
+        cn.write(QStringLiteral("MAX"), textforms::singleText(measuredNt));
+    return cn.failed() ? Counting::Failed : Counting::Counted;
+}
+
+} // namespace records

@@ -1,0 +1,43 @@
+#include "reports/ReportForms.h"
+
+#include "core/TextForms.h"
+#include "core/Windows1252.h"
+
+namespace reports {
+
+QString htmlEscaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString percentText(double probability)
+{
+    return textforms::printForm(textforms::roundHalfEven(probability * 100, 2));
+}
+
+QByteArray crlfFile(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return windows1252::encode(text);
+}
+
+QString fileStem(const QString& recordName)
+{
+    QString stem = recordName;
+    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return stem;
+}
+
+} // namespace reports

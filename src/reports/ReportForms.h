@@ -1,0 +1,21 @@
+#pragma once
+// Text pieces shared by the report builders.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace reports {
+
+// A field text made safe inside HTML markup: "&", "<" and ">" become entities.
+QString htmlEscaped(const QString& text);
+
+// Percent of a probability: p x 100 rounded half-even to 2 decimals, in print form (" ,26 ").
+QString percentText(double probability);
+
+// Lines as a file: each line, the last one included, ends with CR LF; Windows-1252 bytes.
+QByteArray crlfFile(const QStringList& lines);
+
+// A record name made usable as one file name: a "/" would name a sub-folder, so it becomes "-".
+QString fileStem(const QString& recordName);
+
+} // namespace reports

@@ -1,0 +1,45 @@
+#include "reports/TextReport.h"
+
+#include "core/TextForms.h"
+
+namespace reports {
+
+namespace {
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+const QString kStars = QString(24, QLatin1Char('*'));
+const QString kRule = QString(47, QLatin1Char('='));
+
+} // namespace
+
+QStringList textReportLines(const ReportSnapshot& s)
+{
+    const QString lr = textforms::roundedText(s.nuchalLikelihoodRatio, 2);
+    return {
+        kStars,
+        QStringLiteral("Calcul du risque combiné"),
+        kStars,
+        QStringLiteral("Date de référence : ") + textforms::dateText(s.DT_DATE),
+        QStringLiteral("Antécédent de Trisomie : ") + (s.atcd_T21_Oui ? QStringLiteral("Oui") : QStringLiteral("Non")),
+        QStringLiteral("Risque lié a l'âge (") + withoutTrailingBlanks(s.Age) + QStringLiteral(") : ") + s.rr_AGE,
+        QStringLiteral("» LCC : ") + s.LCC + QStringLiteral("» CN :") + s.CN + QStringLiteral("» LR : ") + lr,
+        QStringLiteral("Risque lié a la Nuque : ") + s.rr_CN,
+        QStringLiteral("Risque du Triplo-Test : 1/") + s.rr_MS,
+        kRule,
+        QStringLiteral("Risque Intégré : ") + s.rr_RI,
+        kRule,
+    };
+}
+
+QString textReport(const ReportSnapshot& s)
+{
+    return textReportLines(s).join(QStringLiteral("\r\n"));
+}
+
+} // namespace reports

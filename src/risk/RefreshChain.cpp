@@ -1,0 +1,57 @@
+#include "risk/RefreshChain.h"
+
+#include <QtGlobal>
+#include <utility>
+
+RefreshChain::RefreshChain(std::function<void(Stage)> runStage)
+    : m_runStage(std::move(runStage))
+{
+}
+
+void RefreshChain::request(Stage s)
+{
+    request(static_cast<unsigned>(s));
+}
+
+void RefreshChain::request(unsigned stages)
+{
+    m_pending |= stages;
+    if (m_depth == 0)
+        drain();
+}
+
+RefreshChain::Scope::Scope(RefreshChain& chain)
+    : m_chain(chain)
+{
+    ++m_chain.m_depth;
+}
+
+RefreshChain::Scope::~Scope()
+{
+    if (--m_chain.m_depth == 0)
+        m_chain.drain();
+}
+
+void RefreshChain::drain()
+{
+    if (m_draining)
+        return;
+    m_draining = true;
+    ++m_depth; // requests made by the stages themselves are collected, not run nested
+    int runs = 0;
+    while (m_pending != 0) {
+        if (runs == kMaxRunsPerDrain) {
+            qWarning("RefreshChain: refreshes keep requesting each other; dropped 0x%x", m_pending);
+            m_pending = 0;
+            m_loopStopped = true;
+            break;
+        }
+        const unsigned first = m_pending & (~m_pending + 1u); // lowest set bit: earliest stage
+        m_pending &= ~first;
+        ++runs;
+        ++m_runs;
+        m_runStage(static_cast<Stage>(first));
+    }
+    --m_depth;
+    m_draining = false;
+}

@@ -1,0 +1,233 @@
+// The main window shell in-process: lists, laboratories at close, key preview, monochrome
+// mode, status bar and the doctor-name command.
+#include "TestSupport.h"
+
+#include "core/Form1.h"
+#include "platform/Clock.h"
+#include "platform/Ini.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/Settings.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// A sandbox whose work folder is already set, so start-up asks nothing.
+struct ReadyProgram {
+    Sandbox sandbox;
+    QString work = sandbox.path(QStringLiteral("work"));
+    prompts::ScriptedPromptGuard prompts;
+
+    ReadyProgram()
+    {
+        for (const char* sub : {"", "/DATA", "/CONFIG", "/DOCUMENTS", "/MODELES"})
+            QDir().mkpath(work + QLatin1String(sub));
+        QDir().mkpath(sandbox.programFolder() + QStringLiteral("/APPS"));
+        ApiRegKey::write(QStringLiteral("DOSSIER_TRAVAIL"), work);
+        ApiRegKey::write(QStringLiteral("Dossier de Travail"), work);
+        api_Profiles::writeIni(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), Form1::bareVersion(),
+                               sandbox.programFolder() + QStringLiteral("/velmarine.ini"));
+        clock_service::setFixed(QDateTime(QDate(2009, 6, 15), QTime(10, 0)));
+    }
+    ~ReadyProgram() { clock_service::setFixed({}); }
+    QString appIni() const { return sandbox.programFolder() + QStringLiteral("/velmarine.ini"); }
+};
+
+QString ini(const QString& section, const QString& key, const QString& path)
+{
+    return api_Profiles::stripNul(api_Profiles::readIni(section, key, QString(), path));
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithoutQuestionsWhenSetUp();
+    void laboratoriesKeepTheirPlaceAtClose();
+    void typedFirstNameIsAddedOnceInCapitals_data();
+    void typedFirstNameIsAddedOnceInCapitals();
+    void escapeEmptiesTheIdentity();
+    void monochromeModeRestoresColours();
+    void closeWithUnsavedChangesAsks_data();
+    void closeWithUnsavedChangesAsks();
+    void doctorName_data();
+    void doctorName();
+};
+
+void TestForm1::startsWithoutQuestionsWhenSetUp()
+{
+    ReadyProgram p;
+    Form1 form;
+    QVERIFY(form.startUp());
+    QCOMPARE(p.prompts->records().size(), 0);
+    QCOMPARE(form.state().configFolder, p.work + QStringLiteral("/CONFIG"));
+    QVERIFY(!form.isModified());
+    QCOMPARE(form.statusPanel(QStringLiteral("VERSION")), QStringLiteral("V.5.3.43"));
+    QCOMPARE(form.statusPanel(QStringLiteral("MED")), QStringLiteral("Velmarine"));
+}
+
+void TestForm1::laboratoriesKeepTheirPlaceAtClose()
+{
+    ReadyProgram p;
+    Form1 form;
+    QVERIFY(form.startUp());
+    auto* labos = form.findChild<QComboBox*>(QStringLiteral("listLABOS"));
+    QVERIFY(labos);
+    labos->clear();
+    labos->addItems({QStringLiteral("A"), QString(), QStringLiteral("B")});
+    QVERIFY(form.close());
+    QCOMPARE(ini(QStringLiteral("LABOS"), QStringLiteral("1"), p.appIni()), QStringLiteral("A"));
+    QCOMPARE(ini(QStringLiteral("LABOS"), QStringLiteral("2"), p.appIni()), QString());
+    QCOMPARE(ini(QStringLiteral("LABOS"), QStringLiteral("3"), p.appIni()), QStringLiteral("B"));
+    QCOMPARE(ini(QStringLiteral("LABOS"), QStringLiteral("NOMBRE"), p.appIni()), QStringLiteral("2"));
+    QCOMPARE(readBytes(p.work + QStringLiteral("/CONFIG/LABOS.TXT")), QByteArray("A\r\nB\r\n"));
+    QCOMPARE(ini(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), p.appIni()), QStringLiteral("5.3.43"));
+}
+
+void TestForm1::typedFirstNameIsAddedOnceInCapitals_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("claireEntries");
+    QTest::newRow("once") << QStringList{QStringLiteral("Claire")} << QStringLiteral("CLAIRE") << 1;
+    QTest::newRow("again in small letters") << QStringList{QStringLiteral("Claire"), QStringLiteral("claire")}
+                                            << QStringLiteral("CLAIRE") << 1;
+}
+
+void TestForm1::typedFirstNameIsAddedOnceInCapitals()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, claireEntries);
+    ReadyProgram p;
+    writeBytes(p.work + QStringLiteral("/CONFIG/PRENOMS.TXT"), "MARIE\r\n  ANNE  \r\n\r\nZOE\r\n");
+    Form1 form;
+    QVERIFY(form.startUp());
+    auto* prenom = form.findChild<QComboBox*>(QStringLiteral("Prenom"));
+    QVERIFY(prenom && prenom->lineEdit());
+    QCOMPARE(prenom->count(), 3);
+    for (const QString& t : typed) {
+        prenom->setEditText(t);
+        emit prenom->lineEdit()->editingFinished();
+    }
+    QCOMPARE(prenom->currentText(), shown);
+    int found = 0;
+    for (int i = 0; i < prenom->count(); ++i)
+        found += prenom->itemText(i) == QStringLiteral("CLAIRE");
+    QCOMPARE(found, claireEntries);
+    QCOMPARE(prenom->count(), 4);
+}
+
+void TestForm1::escapeEmptiesTheIdentity()
+{
+    ReadyProgram p;
+    Form1 form;
+    QVERIFY(form.startUp());
+    auto* nom = form.findChild<QLineEdit*>(QStringLiteral("Nom"));
+    auto* code = form.findChild<QLineEdit*>(QStringLiteral("Code"));
+    QVERIFY(nom && code);
+    nom->setText(QStringLiteral("DUPONT"));
+    code->setText(QStringLiteral("2009 1G1P"));
+    form.clearModified();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QCOMPARE(nom->text(), QString());
+    QCOMPARE(code->text(), QString());
+    QVERIFY(form.isModified());
+}
+
+void TestForm1::monochromeModeRestoresColours()
+{
+    ReadyProgram p;
+    Form1 form;
+    QVERIFY(form.startUp());
+    auto* rrAge = form.findChild<QLineEdit*>(QStringLiteral("rr_AGE"));
+    QVERIFY(rrAge);
+    const QColor back = rrAge->palette().color(QPalette::Base);
+    const QColor fore = rrAge->palette().color(QPalette::Text);
+    QList<QPushButton*> shownButtons;
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (!b->isHidden())
+            shownButtons << b;
+    QVERIFY(!shownButtons.isEmpty());
+
+    form.Black_White();
+    QCOMPARE(rrAge->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(rrAge->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(form.statusBar()->isHidden());
+    for (QPushButton* b : shownButtons)
+        QVERIFY(b->isHidden());
+
+    form.Reset_Couleurs();
+    QCOMPARE(rrAge->palette().color(QPalette::Base), back);
+    QCOMPARE(rrAge->palette().color(QPalette::Text), fore);
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        QCOMPARE(b->isHidden(), !shownButtons.contains(b)); // only the buttons it hid come back
+}
+
+void TestForm1::closeWithUnsavedChangesAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("versionWritten");
+    QTest::newRow("yes") << QStringLiteral("yes") << true << true;
+    QTest::newRow("no ends at once") << QStringLiteral("no") << true << false;
+    QTest::newRow("cancel keeps the window") << QStringLiteral("cancel") << false << false;
+}
+
+void TestForm1::closeWithUnsavedChangesAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, versionWritten);
+    ReadyProgram p;
+    api_Profiles::writeIni(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), QStringLiteral("1.0.0"), p.appIni());
+    p.prompts->queue(QStringLiteral("ok")); // new version
+    Form1 form;
+    QVERIFY(form.startUp());
+    form.state().recordName = QStringLiteral("DUPONT MARIE 2009 1G1P");
+    const QString record = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.t21");
+    QVERIFY(writeBytes(record, "[T21]\r\n"));
+    form.setModified();
+    p.prompts->clear();
+    p.prompts->queue(answer);
+    QCOMPARE(form.close(), closed);
+    QCOMPARE(p.prompts->records().size(), 1);
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"));
+    QCOMPARE(p.prompts->records().at(0).text, record);
+    QCOMPARE(ini(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), p.appIni()) == QStringLiteral("5.3.43"), versionWritten);
+}
+
+void TestForm1::doctorName_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed") << QStringLiteral("Dr Martin") << QStringLiteral("Dr Martin");
+    QTest::newRow("cancel changes nothing") << QStringLiteral("cancel") << QStringLiteral("Velmarine");
+}
+
+void TestForm1::doctorName()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    ReadyProgram p;
+    Form1 form;
+    QVERIFY(form.startUp());
+    p.prompts->queue(answer);
+    form.action(QStringLiteral("mnuSIGN_STATUS"))->trigger();
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("MEDECIN"));
+    QCOMPARE(p.prompts->records().at(0).text, QStringLiteral("Entrez le Nom du médecin\r\nQui apparaitra dans la barre de Titre"));
+    QCOMPARE(form.statusPanel(QStringLiteral("MED")), shown);
+    QCOMPARE(ApiRegKey::read(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Velmarine")), shown);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
