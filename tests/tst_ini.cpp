@@ -265,6 +265,10 @@ void TstIni::write_data()
         << QString::fromUtf8("été € œ 中 \U0001F600") << QByteArray("[S\xE9]\r\ncl\xE9=\xE9t\xE9 \x80 \x9C ? ?\r\n");
     QTest::newRow("quoted value protected")
         << false << QByteArray() << "S" << "k" << "\"abc\"" << QByteArray("[S]\r\nk=\"\"abc\"\"\r\n");
+    QTest::newRow("name outside windows-1252 replaced in place")
+        << true << QByteArray("[?]\r\nk=1\r\n") << QString::fromUtf8("Ł") << "k" << "2" << QByteArray("[?]\r\nk=2\r\n");
+    QTest::newRow("line break in a key name")
+        << true << QByteArray("[S]\r\na b=1\r\n") << "S" << "a\nb" << "2" << QByteArray("[S]\r\na b=2\r\n");
     QTest::newRow("empty names") << false << QByteArray() << "" << "" << "3" << QByteArray("[]\r\n=3\r\n");
 }
 

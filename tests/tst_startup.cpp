@@ -150,9 +150,10 @@ void TestStartup::purge()
     QCOMPARE(runSession(sandbox, firstRunAnswers(work) + QStringLiteral("quit\n")).exitCode, 0);
 
     const bool confirmed = answer == QStringLiteral("ok");
-    QString script = QStringLiteral("click mnuOutils_Purger\nanswer %1\n").arg(answer);
+    QString script = QStringLiteral("answer %1\n").arg(answer);
     if (!confirmed)
-        script += QStringLiteral("answer ok\ndump Form1\n"); // "annulée", then still running
+        script += QStringLiteral("answer ok\n"); // "annulée"
+    script += QStringLiteral("click mnuOutils_Purger\ndump Form1\n"); // still running after a Cancel
     SessionResult r = runSession(sandbox, script);
     QCOMPARE(r.exitCode, 0);
     const QStringList prompts = r.linesStartingWith(QStringLiteral("prompt "));

@@ -75,12 +75,6 @@ QString trimBlanks(const QString& text)
     return text.mid(b, e - b);
 }
 
-// A section or key name as it is looked up: up to its first NUL, blanks around removed.
-QString lookupName(const QString& name)
-{
-    return trimBlanks(stripNul(name));
-}
-
 // A name or value as it is written: up to its first NUL, line breaks turned into blanks.
 QString writtenText(const QString& text)
 {
@@ -88,6 +82,13 @@ QString writtenText(const QString& text)
     t.replace(u'\r', u' ');
     t.replace(u'\n', u' ');
     return t;
+}
+
+// A section or key name as it is looked up and written: blanks around removed, and seen through
+// Windows-1252 so that a name with a character the set lacks finds what was written for it.
+QString lookupName(const QString& name)
+{
+    return fromWindows1252(toWindows1252(trimBlanks(writtenText(name))));
 }
 
 // A value that reads back with one outer pair of quotes removed is written inside one more
@@ -277,7 +278,7 @@ bool updateFile(const QString& path, bool createMissing, const std::function<boo
 // the section at the end of the file. False when the bytes already hold that value.
 bool setValue(QByteArray& bytes, const QString& section, const QString& key, const QByteArray& value)
 {
-    const QByteArray line = toWindows1252(writtenText(key)) + '=' + value + "\r\n";
+    const QByteArray line = toWindows1252(key) + '=' + value + "\r\n";
     Scanner scanner(bytes);
     Line l;
     bool inside = false;
@@ -314,7 +315,7 @@ bool setValue(QByteArray& bytes, const QString& section, const QString& key, con
     }
     if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
         bytes += "\r\n";
-    bytes += '[' + toWindows1252(writtenText(section)) + "]\r\n" + line;
+    bytes += '[' + toWindows1252(section) + "]\r\n" + line;
     return true;
 }
 
