@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds in release mode and prints the medians the project tracks.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+build="$root/build-bench"
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release
+export QT_QPA_PLATFORM=offscreen
+
+median_ms() { sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.1f", m/1000000}'; }
+time_runs() { # time_runs N command...
+  local n="$1"; shift
+  for _ in $(seq "$n"); do
+    local t0; t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; echo $(( $(date +%s%N) - t0 ))
+  done
+}
+
+# Start-up to the shown main window: a set-up program folder, a script that quits at once.
+sandbox="$(mktemp -d)"; trap 'rm -rf "$sandbox"' EXIT
+mkdir -p "$sandbox/home" "$sandbox/config/CORVANE" "$sandbox/work"/{DATA,CONFIG,DOCUMENTS,MODELES} "$sandbox/home/APPS" "$sandbox/run"
+printf '[VELMARINE]\r\nDOSSIER_TRAVAIL=%s\r\nDossier de Travail=%s\r\n' "$sandbox/work" "$sandbox/work" > "$sandbox/config/CORVANE/VELMARINE.ini"
+printf '[VELMARINE]\r\nVERSION=%s\r\n' "$(sed -n 's/^project(velmarine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" > "$sandbox/home/velmarine.ini"
+printf 'quit\n' > "$sandbox/quit.txt"
+export VELMARINE_HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" VELMARINE_LOCK_DIR="$sandbox/run"
+"$build/velmarine" --script "$sandbox/quit.txt" >/dev/null 2>&1 # warm the caches
+program=$(time_runs 21 "$build/velmarine" --script "$sandbox/quit.txt" | median_ms)
+minimal=$(time_runs 21 "$build/bench/bench_minimal_qt" | median_ms)
+echo "start-up to the main window: median ${program} ms (minimal Qt Widgets program: ${minimal} ms, ratio $(awk -v a="$program" -v b="$minimal" 'BEGIN{printf "%.2f", a/b}'))"
+
+# Benchmarks written as programs.
+for b in "$build"/bench/bench_*; do
+  case "$(basename "$b")" in bench_minimal_qt) continue ;; esac
+  [ -x "$b" ] && "$b"
+done
