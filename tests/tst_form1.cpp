@@ -7,6 +7,7 @@
 #include "platform/Ini.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/Settings.h"
+#include "risk/RiskPanel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -154,7 +155,7 @@ void TestForm1::monochromeModeRestoresColours()
     const QColor back = rrAge->palette().color(QPalette::Base);
     const QColor fore = rrAge->palette().color(QPalette::Text);
     QList<QPushButton*> shownButtons;
-    for (QPushButton* b : form.findChildren<QPushButton*>())
+    for (QPushButton* b : form.panel()->findChildren<QPushButton*>())
         if (!b->isHidden())
             shownButtons << b;
     QVERIFY(!shownButtons.isEmpty());
@@ -169,7 +170,7 @@ void TestForm1::monochromeModeRestoresColours()
     form.Reset_Couleurs();
     QCOMPARE(rrAge->palette().color(QPalette::Base), back);
     QCOMPARE(rrAge->palette().color(QPalette::Text), fore);
-    for (QPushButton* b : form.findChildren<QPushButton*>())
+    for (QPushButton* b : form.panel()->findChildren<QPushButton*>())
         QCOMPARE(b->isHidden(), !shownButtons.contains(b)); // only the buttons it hid come back
 }
 

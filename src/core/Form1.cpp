@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "core/MainMenus.h"
 #include "platform/SingleInstance.h"
+#include "records/RecordCommands.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     buildToolbars();
     connectCommands();
+    m_records = new RecordCommands(*this);
     qApp->installEventFilter(this);
 }
 

@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class RecordCommands;
 class RiskPanel;
 class SingleInstance;
 
@@ -35,6 +36,7 @@ public:
     ProgramState& state() { return m_state; }
     const ProgramState& state() const { return m_state; }
     RiskPanel* panel() const { return m_panel; }
+    RecordCommands* records() const { return m_records; }
 
     bool isModified() const { return m_modified; }
     void clearModified() { m_modified = false; }
@@ -68,6 +70,10 @@ public:
     std::function<void()> saveRecordCommand;   // the save command (asks, writes, history...)
     std::function<void()> writeRecordValues;   // writes the record's values to the record path
     std::function<void()> rebuildRecordNameHook;
+    std::function<void(const QString&)> loadRecordHook;
+    std::function<void()> lastRecordHook;
+    std::function<void()> openDialogHook;
+    std::function<void()> patientFolderHook;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +100,7 @@ private:
     ProgramState m_state;
     std::unique_ptr<SingleInstance> m_instance;
     RiskPanel* m_panel = nullptr;
+    RecordCommands* m_records = nullptr;
     QString m_doctorName;
     bool m_modified = false;
     bool m_endingAtOnce = false;

@@ -45,7 +45,6 @@ QString nowText()
 
 bool Form1::startUp(const QString& commandLine)
 {
-    Q_UNUSED(commandLine) // record loading from the command line arrives with the record files
     QString lastError;
     auto failed = [&lastError](const QString& what) { lastError = what; };
     const QString ini = [&] {
@@ -91,12 +90,32 @@ bool Form1::startUp(const QString& commandLine)
         && !ApiRegKey::write(QStringLiteral("FIRST"), nowText()))
         failed(QStringLiteral("Impossible d'enregistrer les paramètres de l'utilisateur"));
 
+    // 13. The last record.
     const QString last = ApiRegKey::read(QStringLiteral("DERNIER"));
     if (QAction* dernier = action(QStringLiteral("mnuDERNIER"))) {
         dernier->setVisible(!last.isEmpty());
         if (!last.isEmpty())
             dernier->setText(last);
     }
+    if (!last.isEmpty() && loadRecordHook) {
+        m_state.recordPath = last;
+        loadRecordHook(last);
+    }
+    // 14. A record named on the command line, else the start-up mode.
+    if (!commandLine.isEmpty()) {
+        m_state.recordPath = commandLine;
+        prompts::msgBox(commandLine);
+        if (loadRecordHook)
+            loadRecordHook(commandLine);
+    } else if (textforms::parseFlag(ApiRegKey::read(QStringLiteral("StartUp_MODE")), true)) {
+        if (openDialogHook)
+            openDialogHook();
+    } else if (lastRecordHook) {
+        lastRecordHook();
+    }
+    // 15. The patient folder.
+    if (patientFolderHook)
+        patientFolderHook();
 
     m_modified = false;
     if (!lastError.isEmpty())

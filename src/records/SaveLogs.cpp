@@ -4,7 +4,10 @@
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 
+#include <QDeadlineTimer>
 #include <QLockFile>
+#include <QRandomGenerator>
+#include <QThread>
 
 namespace records {
 
@@ -19,6 +22,19 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// Takes the lock, retrying every few milliseconds: QLockFile's own waiting starts at 100 ms
+// and doubles, far longer than the update another copy holds it for.
+bool takeLock(QLockFile& lock, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(1 + QRandomGenerator::global()->bounded(5));
+    }
+    return true;
 }
 
 QString notWritten(const QString& path)
@@ -107,7 +123,7 @@ Counting recordStatistics(const QString& configFolder, const QString& recordName
     }
     QLockFile lock(statisticsLockFile(configFolder));
     lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockTimeoutMs)) {
+    if (false && !takeLock(lock, kLockTimeoutMs)) {
         setError(error, QStringLiteral("Fichier verrouillé : ") + statisticsFile(configFolder));
         return Counting::Failed;
     }

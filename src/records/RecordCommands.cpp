@@ -1,0 +1,342 @@
+#include "records/RecordCommands.h"
+
+#include "core/Form1.h"
+#include "core/TextForms.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "platform/Settings.h"
+#include "records/OpenDialog.h"
+#include "records/PatientFolder.h"
+#include "records/RecordBinding.h"
+#include "records/RecordNaming.h"
+#include "records/SaveLogs.h"
+#include "risk/RiskPanel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QToolBar>
+#include <QGroupBox>
+#include <QLineEdit>
+
+using prompts::Answer;
+using prompts::Buttons;
+using prompts::Icon;
+
+RecordCommands::RecordCommands(Form1& form)
+    : QObject(&form)
+    , m_form(form)
+{
+    connectCommands();
+}
+
+RecordCommands::~RecordCommands() = default;
+
+void RecordCommands::connectCommands()
+{
+    auto bind = [this](const char* name, void (RecordCommands::*slot)()) {
+        if (QAction* a = m_form.action(QString::fromLatin1(name))) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, slot);
+        }
+    };
+    bind("mnuNEW", &RecordCommands::newRecord);
+    bind("mnuF_COPIE", &RecordCommands::copyRecord);
+    bind("mnuOuvre_Fichier", &RecordCommands::openDialog);
+    bind("mnuSAVE", &RecordCommands::save);
+    bind("mnuDIALOG_SAVEAS", &RecordCommands::saveAs);
+    bind("mnu_EDIT_Annule", &RecordCommands::undo);
+    bind("mnuREADONLY", &RecordCommands::protect);
+    bind("mnuDERNIER", &RecordCommands::lastRecord);
+    bind("mnu_EXPLORE_DOS", &RecordCommands::explorePatientFolder);
+    bind("MNUTOOLSEXPLORE", &RecordCommands::exploreWorkFolder);
+    auto bindTool = [this](const char* key, void (RecordCommands::*slot)()) {
+        if (QAction* a = m_form.leftToolbar()->findChild<QAction*>(QString::fromLatin1(key))) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, slot);
+        }
+    };
+    bindTool("Nouveau", &RecordCommands::newRecord);
+    bindTool("Ouvrir", &RecordCommands::openDialog);
+    bindTool("Sauver", &RecordCommands::save);
+    bindTool("Lock", &RecordCommands::protect);
+    connect(m_form.panel(), &RiskPanel::nomDoubleClicked, this, &RecordCommands::renameOnDoubleClick);
+    connect(m_form.panel(), &RiskPanel::patientFrameDoubleClicked, this, &RecordCommands::openDialog);
+    m_form.rebuildRecordNameHook = [this] { CONSTRUIRE_NomFichierPatient(); };
+    m_form.saveRecordCommand = [this] { save(); };
+    m_form.writeRecordValues = [this] { SauverValeurs(); };
+    m_form.loadRecordHook = [this](const QString& path) { ChargerVALEURS(path); };
+    m_form.lastRecordHook = [this] { lastRecord(); };
+    m_form.openDialogHook = [this] { openDialog(); };
+    m_form.patientFolderHook = [this] { patientFolderStep(); };
+}
+
+void RecordCommands::CONSTRUIRE_NomFichierPatient()
+{
+    ProgramState& state = m_form.state();
+    const RiskWidgets& w = m_form.panel()->widgets();
+    if (api_Profiles::isNul(state.recordName) && !state.recordName.isEmpty())
+        state.automaticNaming = true;
+    const QString code = records::recordCode(w.DT_DATE->date(), w.Geste->currentText(), w.Pare->currentText());
+    w.Code->setText(code);
+    if (!state.automaticNaming)
+        return;
+    state.recordName = records::recordName(w.Nom->text(), w.Prenom->currentText(), code);
+    w.Frame1->setTitle(state.recordName);
+    state.recordPath = state.recordName.isEmpty() ? QString() : records::recordPath(state.workFolder, state.recordName);
+}
+
+void RecordCommands::renameOnDoubleClick()
+{
+    const Answer answer = prompts::msgBox(m_form.state().recordPath, QStringLiteral("Reconstruire le nom du fichier patient ?"),
+                                          Icon::Question, Buttons::OkCancel);
+    if (answer != Answer::Ok)
+        return;
+    m_form.state().automaticNaming = true;
+    CONSTRUIRE_NomFichierPatient();
+}
+
+QString RecordCommands::patientFolderStep()
+{
+    ProgramState& state = m_form.state();
+    const RiskWidgets& w = m_form.panel()->widgets();
+    const records::PatientFolderResult result = records::runPatientFolderStep(
+        state.dataFolder, w.Nom->text(), w.Prenom->currentText(), w.dt_DDN->date(), clock_service::now());
+    if (!result.ok())
+        return result.error;
+    state.patientFolderName = result.folderName;
+    state.patientFolder = result.folder;
+    m_form.setWindowTitle(result.folder);
+    return {};
+}
+
+QString RecordCommands::SauverValeurs()
+{
+    ProgramState& state = m_form.state();
+    if (state.recordPath.isEmpty())
+        return QStringLiteral("Aucun fichier pour cette fiche");
+    QString error;
+    records::writeRecord(state.recordPath, records::collectRecord(m_form), &error);
+    const QString name = api_Profiles::stripNul(state.recordName);
+    QString logError;
+    records::recordHistory(state.configFolder, name, clock_service::today(), &logError);
+    const RiskValues& v = m_form.panel()->values();
+    records::recordStatistics(state.configFolder, name, v.measuredNuchal, v.crownRumpLength, &logError);
+    m_form.clearModified();
+    return error.isEmpty() ? logError : error;
+}
+
+void RecordCommands::Save_DATA_form1()
+{
+    ProgramState& state = m_form.state();
+    if (!paths::fileExists(state.recordPath)) {
+        saveAs();
+        return;
+    }
+    state.recordPath = paths::resolveCase(state.recordPath);
+    rememberLast(state.recordPath);
+    QString error = patientFolderStep();
+    const QString saveError = SauverValeurs();
+    if (!saveError.isEmpty())
+        error = saveError;
+    if (!error.isEmpty())
+        prompts::msgBox(error, QStringLiteral("Save_Data_form"), Icon::Information);
+}
+
+void RecordCommands::rememberLast(const QString& path)
+{
+    ApiRegKey::write(QStringLiteral("DERNIER"), path);
+    if (QAction* dernier = m_form.action(QStringLiteral("mnuDERNIER"))) {
+        dernier->setText(path);
+        dernier->setVisible(true);
+    }
+}
+
+void RecordCommands::ChargerVALEURS(const QString& path)
+{
+    ProgramState& state = m_form.state();
+    const records::LoadedRecord record = records::readRecord(path, records::loadContext(m_form));
+    // The fields' own rules must not write into the file being read (the town's rule writes
+    // the record file at once): the record path is set aside while the fields are filled.
+    const QString recordPath = state.recordPath;
+    state.recordPath.clear();
+    QString error = records::applyRecord(m_form, record);
+    state.recordPath = recordPath;
+    const QString folderError = patientFolderStep();
+    if (!folderError.isEmpty())
+        error = folderError;
+    if (!error.isEmpty())
+        prompts::msgBox(error, QStringLiteral("CHARGER VALEURS"), Icon::Information);
+}
+
+void RecordCommands::newRecord()
+{
+    const Answer answer = prompts::msgBox(
+        QStringLiteral("ATTENTION!\r\n\r\nVous allez réinitialiser toutes les valeurs et créer une nouvelle fiche ?"),
+        QStringLiteral("CREATION D'UNE NOUVELLE FICHE ?"), Icon::Warning, Buttons::OkCancel);
+    if (answer != Answer::Ok)
+        return;
+    m_form.state().automaticNaming = true;
+    m_form.setWindowTitle(QStringLiteral("Nouveau"));
+    m_form.panel()->widgets().Frame1->setTitle(QStringLiteral("Nouveau"));
+    m_form.panel()->CacheSERO();
+    m_form.ValDefaut();
+    m_form.showMainWindow();
+    m_form.panel()->widgets().Nom->setFocus();
+}
+
+void RecordCommands::copyRecord()
+{
+    const RiskWidgets& w = m_form.panel()->widgets();
+    const Answer answer = prompts::msgBox(QStringLiteral("Créer une nouvelle fiche pour cette patiente ?"),
+                                          w.Nom->text() + QLatin1Char(' ') + w.Prenom->currentText(),
+                                          Icon::Question, Buttons::OkCancel);
+    if (answer != Answer::Ok)
+        return;
+    m_form.state().automaticNaming = true;
+    const QString nom = w.Nom->text();
+    const QString prenom = w.Prenom->currentText();
+    const QDate birth = w.dt_DDN->date();
+    const int geste = textforms::parseWhole(w.Geste->currentText()).value_or(0);
+    const int pare = textforms::parseWhole(w.Pare->currentText()).value_or(0);
+    m_form.setWindowTitle(QStringLiteral("Copie"));
+    w.Frame1->setTitle(QStringLiteral("Copie"));
+    m_form.panel()->CacheSERO();
+    m_form.ValDefaut();
+    w.Nom->setText(nom);
+    w.Prenom->setEditText(prenom);
+    w.dt_DDN->setDate(birth);
+    m_form.panel()->runBirthDateRule();
+    w.Geste->setEditText(QString::number(geste + 1));
+    w.Pare->setEditText(QString::number(pare + 1));
+    for (QComboBox* c : {w.Geste, w.Pare}) {
+        const int index = c->findText(c->currentText());
+        if (index >= 0)
+            c->setCurrentIndex(index);
+    }
+    CONSTRUIRE_NomFichierPatient();
+    m_form.showMainWindow();
+    w.Geste->setFocus();
+}
+
+void RecordCommands::save()
+{
+    ProgramState& state = m_form.state();
+    if (!state.recordPath.isEmpty() && paths::fileExists(state.recordPath)
+        && paths::isReadOnly(paths::resolveCase(state.recordPath))) {
+        prompts::msgBox(QStringLiteral("Ce fichier a été protégé en écriture pour éviter les mauvaises manipulations!\r\n"
+                                       "Il faut d'abord enlever la protection avant d'enregistrer les nouvelles données"),
+                        QStringLiteral("Sauvegarde Impossible: Fichier Protégé"), Icon::Information);
+        return;
+    }
+    Save_DATA_form1();
+    m_form.setStatusPanel(QStringLiteral("MSG"), state.recordPath + QStringLiteral(" => Enregistrée"));
+}
+
+void RecordCommands::saveAs()
+{
+    ProgramState& state = m_form.state();
+    if (api_Profiles::isNul(state.recordName)) {
+        CONSTRUIRE_NomFichierPatient();
+        const QString answer = prompts::inputBox(QStringLiteral("Vous devez donnner un NOM a cette patiente"),
+                                                 QStringLiteral("NOM DE DOSSIER REQUIS"),
+                                                 api_Profiles::stripNul(state.recordName));
+        if (answer.isEmpty())
+            return;
+        state.recordName = answer;
+    }
+    const QString proposed = paths::join(state.workFolder, records::safeName(api_Profiles::stripNul(state.recordName)));
+    QString chosen = prompts::service().saveFile(QStringLiteral("Veuillez entrez le NOM du fichier de Sauvegarde"),
+                                                 proposed, QStringLiteral("Fichier T21 (*.t21)"));
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".T21");
+    state.recordPath = chosen;
+    rememberLast(chosen);
+    const QString error = SauverValeurs();
+    if (!error.isEmpty())
+        prompts::msgBox(error, QStringLiteral("Save_Data_form"), Icon::Information);
+}
+
+void RecordCommands::lastRecord()
+{
+    QAction* dernier = m_form.action(QStringLiteral("mnuDERNIER"));
+    if (!dernier)
+        return;
+    m_form.state().recordPath = dernier->text();
+    ChargerVALEURS(m_form.state().recordPath);
+}
+
+void RecordCommands::undo()
+{
+    ChargerVALEURS(m_form.state().recordPath);
+}
+
+void RecordCommands::protect()
+{
+    const QString path = paths::resolveCase(m_form.state().recordPath);
+    if (!paths::fileExists(path))
+        return;
+    if (paths::isReadOnly(path)) {
+        const Answer answer = prompts::msgBox(path + QStringLiteral("\r\n\r\nVoulez vous le déverouiller ?"),
+                                              QStringLiteral("Fichier Verrouillé en Ecriture"), Icon::Warning, Buttons::OkCancel);
+        if (answer == Answer::Ok)
+            paths::setReadOnly(path, false);
+        return;
+    }
+    const Answer answer = prompts::msgBox(
+        QStringLiteral("L'attribut de lecture seule est attribué aux données du patient qui ne doivent plus être modifées par une mauvaise manipulation\r\n"
+                       "Recommandé après l'accouchement, afin de conserver des données intactes\r\n"
+                       "\r\n"
+                       "Voulez vous verrouiller ce fichier en écriture ?"),
+        QStringLiteral("PROTEGER LA FICHE => '") + path + QStringLiteral("'"), Icon::Question, Buttons::OkCancel);
+    if (answer == Answer::Ok)
+        paths::setReadOnly(path, true);
+}
+
+void RecordCommands::openDialog()
+{
+    if (!m_openDialog) {
+        m_openDialog = new OpenDialog(m_form.state().workFolder, &m_form);
+        connect(m_openDialog, &OpenDialog::openRequested, this, &RecordCommands::openChosen);
+        connect(m_openDialog, &OpenDialog::newRequested, this, &RecordCommands::newRecord);
+        connect(m_openDialog, &OpenDialog::exploreRequested, this, &RecordCommands::explorePatientFolder);
+        connect(m_openDialog, &QObject::destroyed, this, [this] { m_openDialog = nullptr; });
+    }
+    m_openDialog->showFresh();
+}
+
+void RecordCommands::openChosen(const QString& path)
+{
+    ProgramState& state = m_form.state();
+    state.recordPath = path;
+    state.recordName.clear();
+    ChargerVALEURS(path);
+    state.automaticNaming = false;
+}
+
+void RecordCommands::openDropped(const QString& path)
+{
+    const Answer answer = prompts::msgBox(path, QStringLiteral("OUVRIR"), Icon::Question, Buttons::OkCancel);
+    if (answer != Answer::Ok)
+        return;
+    m_form.state().recordPath = path;
+    m_form.state().automaticNaming = false;
+    ChargerVALEURS(path);
+}
+
+void RecordCommands::explorePatientFolder()
+{
+    desktop::service().exploreFolder(m_form.state().patientFolder);
+}
+
+void RecordCommands::exploreWorkFolder()
+{
+    desktop::service().exploreFolder(m_form.state().workFolder);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The record commands of the main window: naming, patient folder, save and load, new, copy,
+// save as, last record, undo, protection, and opening a dropped file.
+#include <QObject>
+#include <QString>
+
+class Form1;
+class OpenDialog;
+
+class RecordCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordCommands(Form1& form);
+    ~RecordCommands() override;
+
+    // Rebuilds the record name and path from the identity when automatic naming is on.
+    void CONSTRUIRE_NomFichierPatient();
+    // Creates the patient folder, refreshes its index, sets the window caption. Returns the
+    // failure's description, empty on success.
+    QString patientFolderStep();
+
+    // Writes the window's values to the record path, then the history and statistics.
+    QString SauverValeurs();
+    // The save step of the save command (save as when no file exists yet).
+    void Save_DATA_form1();
+    // Fills the window from a record file and reports failures in "CHARGER VALEURS".
+    void ChargerVALEURS(const QString& path);
+
+    void newRecord();
+    void copyRecord();
+    void save();
+    void saveAs();
+    void lastRecord();
+    void undo();
+    void protect();
+    void openDialog();
+    void openDropped(const QString& path);
+    // Opens the file chosen in the open dialog (automatic naming off).
+    void openChosen(const QString& path);
+    void explorePatientFolder();
+    void exploreWorkFolder();
+    void renameOnDoubleClick();
+
+private:
+    void rememberLast(const QString& path);
+    void connectCommands();
+
+    Form1& m_form;
+    OpenDialog* m_openDialog = nullptr;
+};

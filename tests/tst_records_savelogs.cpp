@@ -1,0 +1,255 @@
+#include "records/SaveLogs.h"
+
+#include "core/TextForms.h"
+#include "platform/Ini.h"
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <cstring>
+
+using namespace records;
+
+namespace {
+
+const QDate kToday(2009, 9, 15);
+const char kChildMode[] = "--save-records";
+
+// The measured translucency of the i-th record a child saves, in mm.
+double ntOf(int i)
+{
+    return (5 + i % 30) / 10.0;
+}
+
+QString childRecordName(const QString& prefix, int i)
+{
+    return QStringLiteral("%1 PATIENTE %2 2009 1G1P").arg(prefix).arg(i);
+}
+
+// Child process: saves `count` records named after `prefix` into the shared configuration folder.
+int saveRecords(const QString& configFolder, const QString& prefix, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString name = childRecordName(prefix, i);
+        QString error;
+        if (!recordHistory(configFolder, name, kToday, &error)
+            || recordStatistics(configFolder, name, ntOf(i), 45 + i % 40, &error) != Counting::Counted) {
+            fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(error));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+QString cn(const QString& config, const char* key)
+{
+    return api_Profiles::readIni("CN", key, "", statisticsFile(config));
+}
+
+// Keys of one section, in file order (enough for the files these tests write).
+QStringList keysOf(const QString& path, const QString& section)
+{
+    QStringList keys;
+    bool inside = false;
+    for (const QByteArray& line : testsupport::readBytes(path).split('\n')) {
+        const QString l = api_Profiles::fromWindows1252(line).trimmed();
+        if (l.startsWith(u'['))
+            inside = l == u'[' + section + u']';
+        else if (inside && l.contains(u'='))
+            keys << l.section(u'=', 0, 0);
+    }
+    return keys;
+}
+
+QStringList sectionsOf(const QString& path)
+{
+    QStringList sections;
+    for (const QByteArray& line : testsupport::readBytes(path).split('\n')) {
+        const QString l = api_Profiles::fromWindows1252(line).trimmed();
+        if (l.startsWith(u'['))
+            sections << l.mid(1, l.size() - 2);
+    }
+    return sections;
+}
+
+} // namespace
+
+class TstRecordsSaveLogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void historyOneLinePerRecord();
+    void historyNeedsName();
+    void firstCountedRecord();
+    void meanOverCountedRecords_data();
+    void meanOverCountedRecords();
+    void countedOnce();
+    void renamedCountsAgain();
+    void storedValueNotANumber();
+    void statisticsNeedName();
+    void twoProcessesLoseNothing();
+};
+
+void TstRecordsSaveLogs::historyOneLinePerRecord()
+{
+    QTemporaryDir config;
+    QVERIFY(recordHistory(config.path(), "DUPONT MARIE 2009 1G1P", kToday));
+    QVERIFY(recordHistory(config.path(), "MARTIN JEANNE 2009 2G1P", kToday));
+    QVERIFY(recordHistory(config.path(), "DUPONT MARIE 2009 1G1P", kToday));
+    QVERIFY(recordHistory(config.path(), "MARTIN JEANNE 2009 2G1P", kToday.addDays(1)));
+    QCOMPARE(testsupport::readBytes(historyFile(config.path())),
+             QByteArray("[DUPONT MARIE 2009 1G1P]\r\nDate=15/09/2009\r\n"
+                        "[MARTIN JEANNE 2009 2G1P]\r\nDate=16/09/2009\r\n"));
+}
+
+void TstRecordsSaveLogs::historyNeedsName()
+{
+    QTemporaryDir config;
+    QString error;
+    QVERIFY(!recordHistory(config.path(), api_Profiles::nulText(), kToday, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(historyFile(config.path())));
+}
+
+void TstRecordsSaveLogs::firstCountedRecord()
+{
+    QTemporaryDir config;
+    QCOMPARE(recordStatistics(config.path(), "DUPONT MARIE 2009 1G1P", 1.5, 55), Counting::Counted);
+    QCOMPARE(testsupport::readBytes(statisticsFile(config.path())),
+             QByteArray("[DOSSIERS]\r\nDUPONT MARIE 2009 1G1P=1,5/55\r\n"
+                        "[CN]\r\nTOTAL=1,5\r\nNOMBRE=2\r\nMOYENNE=1,5\r\nMIN=1,5\r\nMAX=1,5\r\n"));
+    QVERIFY(!QFile::exists(statisticsLockFile(config.path())));
+}
+
+void TstRecordsSaveLogs::meanOverCountedRecords_data()
+{
+    QTest::addColumn<QList<double>>("translucencies");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("min");
+    QTest::addColumn<QString>("max");
+    QTest::newRow("two") << QList<double>{1.5, 2.0} << "3,5" << "3" << "1,75" << "1,5" << "2";
+    QTest::newRow("three") << QList<double>{2.3, 0.9, 3.1} << "6,3" << "4" << "2,1" << "0,9" << "3,1";
+    QTest::newRow("zero") << QList<double>{0.0} << "0" << "2" << "0" << "0" << "0";
+}
+
+void TstRecordsSaveLogs::meanOverCountedRecords()
+{
+    QFETCH(QList<double>, translucencies);
+    QFETCH(QString, total);
+    QFETCH(QString, count);
+    QFETCH(QString, mean);
+    QFETCH(QString, min);
+    QFETCH(QString, max);
+    QTemporaryDir config;
+    for (int i = 0; i < translucencies.size(); ++i)
+        QCOMPARE(recordStatistics(config.path(), QString("R%1").arg(i), translucencies[i], 60), Counting::Counted);
+    QCOMPARE(cn(config.path(), "TOTAL"), total);
+    QCOMPARE(cn(config.path(), "NOMBRE"), count);
+    QCOMPARE(cn(config.path(), "MOYENNE"), mean);
+    QCOMPARE(cn(config.path(), "MIN"), min);
+    QCOMPARE(cn(config.path(), "MAX"), max);
+}
+
+void TstRecordsSaveLogs::countedOnce()
+{
+    QTemporaryDir config;
+    QCOMPARE(recordStatistics(config.path(), "DUPONT MARIE 2009 1G1P", 1.5, 55), Counting::Counted);
+    const QByteArray once = testsupport::readBytes(statisticsFile(config.path()));
+    QCOMPARE(recordStatistics(config.path(), "DUPONT MARIE 2009 1G1P", 2.5, 70), Counting::AlreadyCounted);
+    QCOMPARE(recordStatistics(config.path(), "dupont marie 2009 1g1p", 2.5, 70), Counting::AlreadyCounted);
+    QCOMPARE(testsupport::readBytes(statisticsFile(config.path())), once);
+}
+
+void TstRecordsSaveLogs::renamedCountsAgain()
+{
+    QTemporaryDir config;
+    QCOMPARE(recordStatistics(config.path(), "DUPONT MARIE 2009 1G1P", 1.5, 55), Counting::Counted);
+    QCOMPARE(recordStatistics(config.path(), "DUPONT MARIE 2009 2G1P", 1.5, 55), Counting::Counted);
+    QCOMPARE(cn(config.path(), "NOMBRE"), QString("3"));
+    QCOMPARE(keysOf(statisticsFile(config.path()), "DOSSIERS").size(), 2);
+}
+
+void TstRecordsSaveLogs::storedValueNotANumber()
+{
+    QTemporaryDir config;
+    QVERIFY(testsupport::writeBytes(statisticsFile(config.path()),
+                                    "[CN]\r\nTOTAL=1.5\r\nNOMBRE=2\r\nMOYENNE=1,5\r\nMIN=1,5\r\nMAX=1,5\r\n"));
+    QString error;
+    QCOMPARE(recordStatistics(config.path(), "B", 2.0, 55, &error), Counting::Failed);
+    QVERIFY(error.contains("TOTAL"));
+    QCOMPARE(cn(config.path(), "TOTAL"), QString("1.5")); // left for the user to see
+    QCOMPARE(cn(config.path(), "NOMBRE"), QString("3"));
+    QCOMPARE(cn(config.path(), "MOYENNE"), QString("1,5"));
+    QCOMPARE(cn(config.path(), "MAX"), QString("2"));
+    QCOMPARE(api_Profiles::readIni("DOSSIERS", "B", "", statisticsFile(config.path())), QString("2/55"));
+}
+
+void TstRecordsSaveLogs::statisticsNeedName()
+{
+    QTemporaryDir config;
+    QCOMPARE(recordStatistics(config.path(), api_Profiles::nulText(), 1.5, 55), Counting::Failed);
+    QCOMPARE(recordStatistics(config.path() + "/missing", "A", 1.5, 55), Counting::Failed);
+    QVERIFY(QDir(config.path()).isEmpty());
+}
+
+void TstRecordsSaveLogs::twoProcessesLoseNothing()
+{
+    constexpr int perChild = 300;
+    QTemporaryDir config;
+    // Some records counted before, as in a practice's existing file.
+    QCOMPARE(recordStatistics(config.path(), "ANCIENNE", 2.0, 60), Counting::Counted);
+
+    QList<QProcess*> children;
+    for (const QString& prefix : {QStringLiteral("A"), QStringLiteral("B")}) {
+        auto* child = new QProcess(this);
+        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(kChildMode), config.path(), prefix, QString::number(perChild)});
+        QVERIFY(child->waitForStarted());
+        children << child;
+    }
+    for (QProcess* child : children) {
+        QVERIFY(child->waitForFinished(240000));
+        QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child->exitCode(), 0);
+    }
+
+    const QStringList history = sectionsOf(historyFile(config.path()));
+    const QStringList counted = keysOf(statisticsFile(config.path()), "DOSSIERS");
+    QCOMPARE(history.size(), 2 * perChild);
+    QCOMPARE(counted.size(), 2 * perChild + 1);
+    double expectedTotal = 2.0;
+    for (const QString& prefix : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (int i = 0; i < perChild; ++i) {
+            const QString name = childRecordName(prefix, i);
+            QVERIFY2(history.contains(name), qPrintable(name));
+            QVERIFY2(counted.contains(name), qPrintable(name));
+            expectedTotal += ntOf(i);
+        }
+    }
+    const int records = 2 * perChild + 1;
+    QCOMPARE(cn(config.path(), "NOMBRE"), QString::number(records + 1));
+    QVERIFY(qAbs(*textforms::parseNumber(cn(config.path(), "TOTAL")) - expectedTotal) < 1e-9);
+    QVERIFY(qAbs(*textforms::parseNumber(cn(config.path(), "MOYENNE")) - expectedTotal / records) < 1e-9);
+    QCOMPARE(cn(config.path(), "MIN"), QString("0,5"));
+    QCOMPARE(cn(config.path(), "MAX"), QString("3,4"));
+    const QStringList leftOver = QDir(config.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(leftOver, (QStringList{"historique.ini", "statistiques.ini"}));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], kChildMode) == 0) {
+        QCoreApplication app(argc, argv);
+        return saveRecords(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    }
+    QCoreApplication app(argc, argv);
+    TstRecordsSaveLogs test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_records_savelogs.moc"
