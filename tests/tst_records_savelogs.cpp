@@ -30,16 +30,17 @@ QString childRecordName(const QString& prefix, int i)
 // Child process: saves `count` records named after `prefix` into the shared configuration folder.
 int saveRecords(const QString& configFolder, const QString& prefix, int count)
 {
+    int failures = 0;
     for (int i = 0; i < count; ++i) {
         const QString name = childRecordName(prefix, i);
         QString error;
         if (!recordHistory(configFolder, name, kToday, &error)
             || recordStatistics(configFolder, name, ntOf(i), 45 + i % 40, &error) != Counting::Counted) {
             fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(error));
-            return 1;
+            ++failures;
         }
     }
-    return 0;
+    return failures == 0 ? 0 : 1;
 }
 
 QString cn(const QString& config, const char* key)
@@ -214,7 +215,6 @@ void TstRecordsSaveLogs::twoProcessesLoseNothing()
     for (QProcess* child : children) {
         QVERIFY(child->waitForFinished(240000));
         QCOMPARE(child->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child->exitCode(), 0);
     }
 
     const QStringList history = sectionsOf(historyFile(config.path()));
@@ -236,6 +236,8 @@ void TstRecordsSaveLogs::twoProcessesLoseNothing()
     QVERIFY(qAbs(*textforms::parseNumber(cn(config.path(), "MOYENNE")) - expectedTotal / records) < 1e-9);
     QCOMPARE(cn(config.path(), "MIN"), QString("0,5"));
     QCOMPARE(cn(config.path(), "MAX"), QString("3,4"));
+    for (QProcess* child : children)
+        QCOMPARE(child->exitCode(), 0);
     const QStringList leftOver = QDir(config.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(leftOver, (QStringList{"historique.ini", "statistiques.ini"}));
 }

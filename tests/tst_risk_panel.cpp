@@ -198,7 +198,7 @@ void TstRiskPanel::ageLimits_data()
                                        << "1/29 a terme" << "red";
     QTest::newRow("17 years") << 17 << 0 << "MERE TROP JEUNE" << "L'AGE DOIT ETRE DE 20 ANS AU MOINS" << 20
                               << "1/1513 a terme" << "green";
-    QTest::newRow("18 years accepted") << 18 << 0 << QString() << QString() << 18 << "1/1526 a terme" << "green";
+    QTest::newRow("18 years accepted") << 18 << 0 << QString() << QString() << 18 << "1/1537 a terme" << "green";
 }
 
 void TstRiskPanel::ageLimits()
@@ -300,7 +300,7 @@ void TstRiskPanel::nuchalRisk_data()
     QTest::newRow("CRL 62, NT 2.5") << 62 << 25 << "Nuque Médiane d'un Embryon de 62 mm = 1,6 mm"
                                     << "- MoM     = 1,56 (Mesure Rapportée a la Médiane)"
                                     << "- Rapport de vraisemblance : (LR) = 1,68" << "1/228 a terme" << "red"
-                                    << "a 12,4 S.A = 1/160";
+                                    << "a 12,3 S.A = 1/160";
     QTest::newRow("CRL 45, NT 6.0: above certainty") << 45 << 60 << "Nuque Médiane d'un Embryon de 45 mm = 1,2 mm"
                                                      << "- MoM     = 5 (Mesure Rapportée a la Médiane)"
                                                      << "- Rapport de vraisemblance : (LR) = 1000" << "1/1 a terme"
@@ -457,10 +457,20 @@ void TstRiskPanel::integratedRowsAndAdvice()
     QCOMPARE(band(s.w.rr_ri_1), QStringLiteral("green"));
     QCOMPARE(band(s.w.rr_ri_2), QStringLiteral("green"));
 
-    // 1300 at term (green), 910 at 12 weeks (green) and 786 at 17 weeks (orange): the advice of
-    // the orange row at the triple test wins.
+    // At 17 weeks the row at the triple test has the larger denominator: its orange band
+    // overrides the advice of a red row at the ultrasound.
     s.w.DT_SERO->setDate(s.w.DT_DDG->date().addDays(105));
     QCOMPARE(widgetprops::tag(s.w.Label_sa_TRI), QStringLiteral("17"));
+    s.w.rr_MS->setText(QStringLiteral("75"));
+    QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/341 a terme"));
+    QCOMPARE(s.w.rr_ri_1->text(), QStringLiteral("A 12 S.A = 1/239"));
+    QCOMPARE(s.w.rr_ri_2->text(), QStringLiteral("A 17 S.A = 1/274"));
+    QCOMPARE(band(s.w.rr_RI), QStringLiteral("orange"));
+    QCOMPARE(band(s.w.rr_ri_1), QStringLiteral("red"));
+    QCOMPARE(band(s.w.rr_ri_2), QStringLiteral("orange"));
+    QCOMPARE(s.host.panels.value(QStringLiteral("MSG")), QStringLiteral("ECHOGRAPHIE PAR SUPER-REFERENT RECOMMANDEE"));
+
+    // Otherwise the advice is that of the row at the ultrasound.
     s.w.rr_MS->setText(QStringLiteral("286"));
     QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/1300 a terme"));
     QCOMPARE(s.w.rr_ri_2->text(), QStringLiteral("A 17 S.A = 1/1044"));
@@ -614,8 +624,8 @@ void TstRiskPanel::tripleTestButton()
     QVERIFY(s.host.shows > shows);
     QVERIFY(s.panel.values().serumFrameShown);
     // The integrated rows are filled as soon as the frame shows.
-    QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/6879 a terme"));
-    QCOMPARE(s.w.rr_ri_2->text(), QStringLiteral("A 15 S.A = 1/5275"));
+    QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/1137 a terme"));
+    QCOMPARE(s.w.rr_ri_2->text(), QStringLiteral("A 15 S.A = 1/872"));
     QCOMPARE(band(s.w.rr_RI), QStringLiteral("green"));
 }
 

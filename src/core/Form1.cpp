@@ -47,6 +47,7 @@ Form1::Form1(QWidget* parent)
     buildToolbars();
     connectCommands();
     m_records = new RecordCommands(*this);
+    connectToolbar2();
     qApp->installEventFilter(this);
 }
 

@@ -96,6 +96,12 @@ private:
     void loadLists();
     void saveLists();
     void onKeyPress(QKeyEvent* event);
+    void onKeyRelease(QKeyEvent* event);
+    void connectToolbar2();
+    bool namedPatientSavedAndHidden();
+    void toolbar2Action(const QString& key);
+    void openDocuments();
+    void pasteDocument();
 
     ProgramState m_state;
     std::unique_ptr<SingleInstance> m_instance;

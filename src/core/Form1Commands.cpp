@@ -3,6 +3,7 @@
 #include "core/Form1.h"
 
 #include "platform/Desktop.h"
+#include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
@@ -171,12 +172,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // A key travels up from the focused field to the window: handle it once, where it starts.
         auto* w = qobject_cast<QWidget*>(watched);
         const bool origin = w == this || (w && w == QApplication::focusWidget() && w->window() == this);
-        if (origin)
+        if (origin && event->type() == QEvent::KeyPress)
             onKeyPress(static_cast<QKeyEvent*>(event));
+        else if (origin)
+            onKeyRelease(static_cast<QKeyEvent*>(event));
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -198,4 +201,50 @@ void Form1::onKeyPress(QKeyEvent* event)
     }
     if (QWidget* nom = findChild<QWidget*>(QStringLiteral("Nom")))
         nom->setFocus();
+}
+
+namespace {
+
+// The key code the user's keyboard layout gives a key, as the messages show it: letters and
+// digits are their capital ASCII code; the key that carries "?" on a French keyboard is 188.
+int keyCode(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key == Qt::Key_Comma || key == Qt::Key_Question)
+        return 188;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    if (key == Qt::Key_Space)
+        return 32;
+    return int(event->nativeVirtualKey() ? event->nativeVirtualKey() : (key & 0xff));
+}
+
+} // namespace
+
+void Form1::onKeyRelease(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int key = event->key();
+    if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (saveRecordCommand)
+            saveRecordCommand();
+        prompts::msgBox(api_Profiles::stripNul(m_state.recordName), QStringLiteral("Données Sauvegardées ! "),
+                        Icon::Information);
+        return;
+    }
+    if (mods != (Qt::ControlModifier | Qt::ShiftModifier) || key == Qt::Key_Shift || key == Qt::Key_Control)
+        return;
+    if (key == Qt::Key_Comma || key == Qt::Key_Question) {
+        prompts::msgBox(QStringList{QStringLiteral("B = Biologie"), QStringLiteral("C = Certificat"),
+                                    QStringLiteral("E = Echo"), QStringLiteral("I = Info"), QStringLiteral("L = Lettre"),
+                                    QStringLiteral("O = Ordonnances"), QStringLiteral("S = Secrétatriat")}
+                            .join(QStringLiteral("\r\n")),
+                        QStringLiteral("TOUCHES RAPIDES MAJ + ?"));
+        return;
+    }
+    // The letter window and its templates are not part of this version yet: every letter key
+    // is reported as unassigned rather than doing nothing.
+    prompts::msgBox(QString::number(keyCode(event)) + QStringLiteral(" n'est pas affectée"));
 }

@@ -157,7 +157,7 @@ void RecordCommands::rememberLast(const QString& path)
     }
 }
 
-void RecordCommands::ChargerVALEURS(const QString& path)
+QString RecordCommands::loadValuesOnly(const QString& path)
 {
     ProgramState& state = m_form.state();
     const records::LoadedRecord record = records::readRecord(path, records::loadContext(m_form));
@@ -165,8 +165,14 @@ void RecordCommands::ChargerVALEURS(const QString& path)
     // the record file at once): the record path is set aside while the fields are filled.
     const QString recordPath = state.recordPath;
     state.recordPath.clear();
-    QString error = records::applyRecord(m_form, record);
+    const QString error = records::applyRecord(m_form, record);
     state.recordPath = recordPath;
+    return error;
+}
+
+void RecordCommands::ChargerVALEURS(const QString& path)
+{
+    QString error = loadValuesOnly(path);
     const QString folderError = patientFolderStep();
     if (!folderError.isEmpty())
         error = folderError;

@@ -25,6 +25,9 @@ public:
     void Save_DATA_form1();
     // Fills the window from a record file and reports failures in "CHARGER VALEURS".
     void ChargerVALEURS(const QString& path);
+    // Fills the window from a record file and nothing else: no patient folder, no file
+    // written, no message. Returns the last failure's description (batch reports).
+    QString loadValuesOnly(const QString& path);
 
     void newRecord();
     void copyRecord();

@@ -18,11 +18,23 @@ class Reader {
 public:
     Reader(const QString& path, LoadedRecord& out) : m_path(path), m_out(out) {}
 
-    // The stored text, or `defaultValue` when the key (or section, or file) is missing. A stored
-    // empty value stays empty: it is not the default.
+    // The stored text, nullopt when the key (or section, or file) is missing. Like every INI
+    // read, a value comes back cut to 254 characters, so a damaged file cannot pour megabytes
+    // into a field.
+    std::optional<QString> stored(const QString& section, const QString& key) const
+    {
+        constexpr qsizetype kIniValueLimit = 254;
+        auto value = api_Profiles::findIni(section, key, m_path);
+        if (value)
+            value->truncate(kIniValueLimit);
+        return value;
+    }
+
+    // The stored text, or `defaultValue` when missing. A stored empty value stays empty: it is
+    // not the default.
     QString raw(const QString& section, const QString& key, const QString& defaultValue) const
     {
-        return api_Profiles::findIni(section, key, m_path).value_or(defaultValue);
+        return stored(section, key).value_or(defaultValue);
     }
 
     // A field's text: the stored text, shown up to its first NUL character.
@@ -40,15 +52,12 @@ public:
 
     std::optional<QDate> date(const QString& section, const QString& key, const QDate& defaultValue)
     {
-        const auto stored = api_Profiles::findIni(section, key, m_path);
-        if (!stored) {
-            if (defaultValue.isValid())
-                return defaultValue;
-            return std::nullopt; // no default to show: the field stays as it is
-        }
-        if (const auto d = textforms::parseDate(*stored))
+        const auto value = stored(section, key);
+        if (!value) // an invalid default (no usable date to default to) leaves the field as it is
+            return defaultValue.isValid() ? std::optional<QDate>(defaultValue) : std::nullopt;
+        if (const auto d = textforms::parseDate(*value))
             return d;
-        fail(section, key, *stored);
+        fail(section, key, *value);
         return std::nullopt;
     }
 
@@ -129,7 +138,9 @@ LoadedRecord readRecord(const QString& path, const LoadContext& before)
     r.cyclesReguliers = in.checkBox(k::T21, k::CR, true);
     r.ddg = in.date(k::T21, k::DDG, lastPeriod.isValid() ? lastPeriod.addDays(14) : QDate());
     r.datePresumeeAccouchement = in.text(k::T21, k::DatePresumeeAccouchement, textforms::dateText(today));
-    r.recordName = api_Profiles::readIni(k::T21, k::RecordName, QString(), path);
+    r.recordName = in.raw(k::T21, k::RecordName, QString());
+    if (r.recordName.isEmpty())
+        r.recordName = api_Profiles::nulText(); // missing name
 
     r.titre = in.identity(k::TITRE);
     r.nom = in.identity(k::NOM);

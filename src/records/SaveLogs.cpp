@@ -123,7 +123,7 @@ Counting recordStatistics(const QString& configFolder, const QString& recordName
     }
     QLockFile lock(statisticsLockFile(configFolder));
     lock.setStaleLockTime(kStaleLockMs);
-    if (false && !takeLock(lock, kLockTimeoutMs)) {
+    if (!takeLock(lock, kLockTimeoutMs)) {
         setError(error, QStringLiteral("Fichier verrouillé : ") + statisticsFile(configFolder));
         return Counting::Failed;
     }

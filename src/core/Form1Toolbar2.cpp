@@ -1,0 +1,116 @@
+// The right toolbar: its common rule (a named patient, a saved record, the main window hidden
+// while the other window is open) and its own two buttons, "&Docs" and "&Coller-DOC".
+#include "core/Form1.h"
+
+#include "core/Windows1252.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "records/RecordCommands.h"
+#include "risk/RiskPanel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QToolBar>
+
+using prompts::Answer;
+using prompts::Buttons;
+using prompts::Icon;
+
+namespace {
+
+// Document viewer of the applications folder, started with the patient folder.
+const QString kDocumentViewer = QStringLiteral("velmarine-documents");
+
+} // namespace
+
+void Form1::connectToolbar2()
+{
+    for (const char* key : {"Docs", "Paste"}) {
+        QAction* a = m_toolbar2->findChild<QAction*>(QString::fromLatin1(key));
+        if (!a)
+            continue;
+        a->setEnabled(true);
+        const QString k = QString::fromLatin1(key);
+        connect(a, &QAction::triggered, this, [this, k] { toolbar2Action(k); });
+    }
+}
+
+bool Form1::namedPatientSavedAndHidden()
+{
+    const RiskWidgets& w = m_panel->widgets();
+    if (w.Nom->text().isEmpty()) {
+        if (prompts::msgBox(QStringLiteral("Entrez un nom"), QStringLiteral("DONNEE MANQUANTE"), Icon::Information,
+                            Buttons::OkCancel) == Answer::Ok)
+            w.Nom->setFocus();
+        return false;
+    }
+    if (w.Prenom->currentText().isEmpty()) {
+        if (prompts::msgBox(QStringLiteral("Entrez un Prénom"), QStringLiteral("DONNEE MANQUANTE"), Icon::Information,
+                            Buttons::OkCancel) == Answer::Ok)
+            w.Prenom->setFocus();
+        return false;
+    }
+    rebuildRecordName();
+    if (saveRecordCommand)
+        saveRecordCommand();
+    hide();
+    return true;
+}
+
+void Form1::toolbar2Action(const QString& key)
+{
+    if (!namedPatientSavedAndHidden())
+        return;
+    if (key == QStringLiteral("Docs"))
+        openDocuments();
+    else if (key == QStringLiteral("Paste"))
+        pasteDocument();
+}
+
+void Form1::openDocuments()
+{
+    showMainWindow();
+    const QString viewer = paths::join(m_state.appsFolder, kDocumentViewer);
+    if (paths::fileExists(viewer)) {
+        desktop::service().startProgram(paths::resolveCase(viewer), {QLatin1Char('"') + m_state.patientFolder + QLatin1Char('"')});
+        return;
+    }
+    // Without the viewer, the patient folder opens in the file manager.
+    desktop::service().exploreFolder(m_state.patientFolder);
+}
+
+void Form1::pasteDocument()
+{
+    showMainWindow();
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        prompts::msgBox(QStringLiteral("Le presse papier est vide !"), {}, Icon::Information);
+        return;
+    }
+    const QDateTime now = clock_service::now();
+    const QString proposed = QStringLiteral("DOC__%1_%2%3%4.TXT")
+                                 .arg(now.date().toString(QStringLiteral("yyyy-MM-dd")))
+                                 .arg(now.time().hour())
+                                 .arg(now.time().minute())
+                                 .arg(now.time().second());
+    const QString answer = prompts::inputBox(text, QStringLiteral("CREER UN RESULTAT AVEC CE TEXTE ?"), proposed);
+    if (answer.isEmpty())
+        return;
+    // The file always takes the proposed name: a typed answer only confirms.
+    const QString path = paths::join(m_state.patientFolder, proposed);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(windows1252::encode(text + QStringLiteral("\r\n"))) < 0
+        || !file.commit()) {
+        prompts::msgBox(QStringLiteral("%1 : %2").arg(path, file.errorString()), QStringLiteral("Toolbar2_buttonClick"),
+                        Icon::Error);
+        return;
+    }
+    desktop::service().openInTextEditor(path);
+    showMainWindow();
+}
