@@ -1,5 +1,6 @@
 // The main window shell in-process: lists, laboratories at close, key preview, monochrome
 // mode, status bar and the doctor-name command.
+#include "ReadyProgram.h"
 #include "TestSupport.h"
 
 #include "core/Form1.h"
@@ -20,27 +21,6 @@
 using namespace testsupport;
 
 namespace {
-
-// A sandbox whose work folder is already set, so start-up asks nothing.
-struct ReadyProgram {
-    Sandbox sandbox;
-    QString work = sandbox.path(QStringLiteral("work"));
-    prompts::ScriptedPromptGuard prompts;
-
-    ReadyProgram()
-    {
-        for (const char* sub : {"", "/DATA", "/CONFIG", "/DOCUMENTS", "/MODELES"})
-            QDir().mkpath(work + QLatin1String(sub));
-        QDir().mkpath(sandbox.programFolder() + QStringLiteral("/APPS"));
-        ApiRegKey::write(QStringLiteral("DOSSIER_TRAVAIL"), work);
-        ApiRegKey::write(QStringLiteral("Dossier de Travail"), work);
-        api_Profiles::writeIni(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), Form1::bareVersion(),
-                               sandbox.programFolder() + QStringLiteral("/velmarine.ini"));
-        clock_service::setFixed(QDateTime(QDate(2009, 6, 15), QTime(10, 0)));
-    }
-    ~ReadyProgram() { clock_service::setFixed({}); }
-    QString appIni() const { return sandbox.programFolder() + QStringLiteral("/velmarine.ini"); }
-};
 
 QString ini(const QString& section, const QString& key, const QString& path)
 {

@@ -4,6 +4,7 @@
 #include "core/script/ScriptRunner.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
+#include "reports/BatchReports.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,10 +55,21 @@ bool hasDisplay()
         || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+QStringList rawArguments(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
 } // namespace
 
 int run(int argc, char** argv)
 {
+    // Batch reports (--report, --html, --hprim) need no display and never show the window.
+    if (batch::requested(rawArguments(argc, argv)))
+        return batch::main(argc, argv);
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "velmarine: aucun affichage graphique (DISPLAY n'est pas défini).\n"

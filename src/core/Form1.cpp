@@ -4,6 +4,7 @@
 #include "core/MainMenus.h"
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
+#include "reports/ReportCommands.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
@@ -48,6 +49,7 @@ Form1::Form1(QWidget* parent)
     connectCommands();
     m_records = new RecordCommands(*this);
     connectToolbar2();
+    new ReportCommands(*this);
     qApp->installEventFilter(this);
 }
 
@@ -119,6 +121,9 @@ void Form1::buildToolbars()
 {
     m_toolbar1 = mainmenus::buildToolbar(this, "Toolbar1", mainmenus::toolbar1());
     addToolBar(Qt::LeftToolBarArea, m_toolbar1);
+    // A record file dropped on the left toolbar is offered for opening.
+    m_toolbar1->setAcceptDrops(true);
+    m_toolbar1->installEventFilter(this);
     m_toolbar2 = mainmenus::buildToolbar(this, "Toolbar2", mainmenus::toolbar2());
     addToolBar(Qt::RightToolBarArea, m_toolbar2);
 }

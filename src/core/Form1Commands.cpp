@@ -7,11 +7,15 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
+#include "records/RecordCommands.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -166,6 +170,16 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_toolbar1 && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        if (urls.isEmpty() || !urls.first().isLocalFile())
+            return false;
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop && m_records)
+            m_records->openDropped(urls.first().toLocalFile());
+        return true;
+    }
     if (watched == statusBar() && event->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
             changeDoctorName();

@@ -13,6 +13,7 @@
 #include "records/RecordBinding.h"
 #include "records/RecordNaming.h"
 #include "records/SaveLogs.h"
+#include "records/WorkFolderSetup.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
@@ -55,6 +56,7 @@ void RecordCommands::connectCommands()
     bind("mnuDERNIER", &RecordCommands::lastRecord);
     bind("mnu_EXPLORE_DOS", &RecordCommands::explorePatientFolder);
     bind("MNUTOOLSEXPLORE", &RecordCommands::exploreWorkFolder);
+    bind("mnuLocateFICHES", &RecordCommands::redefineWorkFolder);
     auto bindTool = [this](const char* key, void (RecordCommands::*slot)()) {
         if (QAction* a = m_form.leftToolbar()->findChild<QAction*>(QString::fromLatin1(key))) {
             a->setEnabled(true);
@@ -272,8 +274,10 @@ void RecordCommands::saveAs()
 
 void RecordCommands::lastRecord()
 {
+    // Without a last record the entry is hidden and its caption is not a path: nothing to load
+    // (loading "Dernier" would fill the defaults and greet the user with an age error).
     QAction* dernier = m_form.action(QStringLiteral("mnuDERNIER"));
-    if (!dernier)
+    if (!dernier || !dernier->isVisible())
         return;
     m_form.state().recordPath = dernier->text();
     ChargerVALEURS(m_form.state().recordPath);
@@ -345,4 +349,22 @@ void RecordCommands::explorePatientFolder()
 void RecordCommands::exploreWorkFolder()
 {
     desktop::service().exploreFolder(m_form.state().workFolder);
+}
+
+void RecordCommands::redefineWorkFolder()
+{
+    const Answer answer = prompts::msgBox(
+        QStringLiteral("Attention vous allez recréer un nouveau dossier de travail\r\n"
+                       "L'entrée DOSSIER TRAVAIL va être initialisée dans la base de registre\r\n"
+                       "\r\n"
+                       "AUCUNE DONNEE NE SERA MODIFIEE SUR LE DISQUE"),
+        QStringLiteral("VOULEZ VOUS CONTINUER ?"), Icon::Warning, Buttons::OkCancel);
+    if (answer != Answer::Ok)
+        return;
+    ApiRegKey::remove(QStringLiteral("DOSSIER_TRAVAIL"));
+    m_form.state().workFolder.clear();
+    QString error;
+    workfolder::setUp(m_form.state(), paths::programFolder(), &error);
+    if (m_openDialog)
+        m_openDialog->close();
 }

@@ -43,6 +43,8 @@ public:
     void explorePatientFolder();
     void exploreWorkFolder();
     void renameOnDoubleClick();
+    // Forgets the work folder and asks for a new one (no file is moved).
+    void redefineWorkFolder();
 
 private:
     void rememberLast(const QString& path);

@@ -18,10 +18,20 @@ QString searchPattern(const QString& typedText)
 
 QStringList filterRecords(const QStringList& names, const QString& typedText)
 {
-    const QString pattern = searchPattern(typedText);
     QStringList kept;
+    static const QString extension = QStringLiteral(".T21");
+    if (typedText.contains(u'*') || typedText.contains(u'?') || typedText.contains(u';')) {
+        const QString pattern = searchPattern(typedText);
+        for (const QString& name : names) {
+            if (paths::matchesPattern(name, pattern))
+                kept << name;
+        }
+        return kept;
+    }
+    // Without wildcards the pattern means: the text anywhere before the final ".T21".
     for (const QString& name : names) {
-        if (paths::matchesPattern(name, pattern))
+        if (name.endsWith(extension, Qt::CaseInsensitive)
+            && QStringView(name).chopped(extension.size()).contains(typedText, Qt::CaseInsensitive))
             kept << name;
     }
     return kept;

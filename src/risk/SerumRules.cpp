@@ -2,6 +2,7 @@
 // ratio, the integrated risks with their advice, and the serum frame's show and hide.
 #include "risk/RiskPanel.h"
 
+#include "core/ListFiles.h"
 #include "core/WidgetProps.h"
 #include "platform/Prompts.h"
 #include "risk/OBS_Calculs.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,7 @@ void RiskPanel::connectSerumRules()
         const RefreshChain::Scope scope(m_chain);
         tripleTestReceived();
     });
+    connect(m_w.listLABOS->lineEdit(), &QLineEdit::editingFinished, this, [this] { listfiles::addTypedEntry(m_w.listLABOS); });
     connect(m_w.chk_MARQUEURS, &QCheckBox::toggled, this, [this](bool ticked) { markersTicked(ticked); });
     for (QLineEdit* marker : {m_w.alphaFP, m_w.betaHCG, m_w.Estriol})
         connect(marker, &QLineEdit::textChanged, this, [this] { m_host.setModified(); });

@@ -1,0 +1,211 @@
+#include "reports/BatchReports.h"
+
+#include "core/Form1.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "records/RecordCommands.h"
+#include "reports/BatchPrompts.h"
+#include "reports/HprimReport.h"
+#include "reports/HtmlReport.h"
+#include "reports/ReportFile.h"
+#include "reports/TextReport.h"
+#include "reports/WindowSnapshot.h"
+#include "risk/RiskPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace batch {
+
+namespace {
+
+struct Option {
+    const char* name;
+    Kind kind;
+    int values;
+    const char* expects;
+};
+
+const Option kOptions[] = {
+    {"--report", Kind::Text, 1, "--report attend un fichier .t21"},
+    {"--html", Kind::Html, 2, "--html attend un fichier .t21 et un dossier"},
+    {"--hprim", Kind::Hprim, 2, "--hprim attend un fichier .t21 et un fichier .HPM"},
+};
+
+const Option* optionNamed(const QString& argument)
+{
+    for (const Option& o : kOptions)
+        if (argument == QLatin1String(o.name))
+            return &o;
+    return nullptr;
+}
+
+void say(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void fail(std::FILE* err, const QString& text)
+{
+    say(err, QStringLiteral("velmarine: ") + text + QLatin1Char('\n'));
+}
+
+// Puts a prompt service in place for a scope and the previous one back after.
+class PromptsInstalled {
+public:
+    explicit PromptsInstalled(prompts::PromptService* s) : m_previous(prompts::installed()) { prompts::install(s); }
+    ~PromptsInstalled() { prompts::install(m_previous); }
+    PromptsInstalled(const PromptsInstalled&) = delete;
+    PromptsInstalled& operator=(const PromptsInstalled&) = delete;
+
+private:
+    prompts::PromptService* m_previous;
+};
+
+// The window's values after loading the record the way the window itself does at start-up:
+// the defaults of a blank record first, then the record. The window is never put on screen.
+ReportSnapshot loadSnapshot(const QString& path, std::FILE* err)
+{
+    Form1 form;
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.show();
+    const QString defaultsError = form.panel()->applyDefaults();
+    if (!defaultsError.isEmpty())
+        fail(err, QStringLiteral("SUB VALEUR DEFAUT : ") + defaultsError);
+    const QString loadError = form.records()->loadValuesOnly(path);
+    if (!loadError.isEmpty())
+        fail(err, QStringLiteral("CHARGER VALEURS : ") + loadError);
+    ReportSnapshot s = reports::snapshotFromWindow(form);
+    // The window asks for a name when the record has none; here the file's own name stands in.
+    if (s.recordName.isEmpty())
+        s.recordName = QFileInfo(path).completeBaseName();
+    // The window goes without its close sequence: nothing is saved.
+    return s;
+}
+
+bool writeOutput(const QString& path, const QByteArray& bytes, std::FILE* err)
+{
+    const QString reason = reports::writeReportFile(path, bytes);
+    if (reason.isEmpty())
+        return true;
+    fail(err, QStringLiteral("impossible d'écrire %1 : %2").arg(path, reason));
+    return false;
+}
+
+} // namespace
+
+bool requested(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i)
+        if (optionNamed(arguments.at(i)))
+            return true;
+    return false;
+}
+
+std::optional<Request> parse(const QStringList& arguments, QString* error)
+{
+    auto refuse = [error](const QString& why) -> std::optional<Request> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const Option* option = arguments.size() > 1 ? optionNamed(arguments.at(1)) : nullptr;
+    if (!option)
+        return refuse(arguments.size() > 1 ? QStringLiteral("argument inattendu : ") + arguments.at(1)
+                                            : QStringLiteral("aucune option"));
+    const QStringList values = arguments.mid(2, option->values);
+    if (values.size() < option->values)
+        return refuse(QString::fromUtf8(option->expects));
+    for (const QString& v : values)
+        if (v.isEmpty() || optionNamed(v))
+            return refuse(QString::fromUtf8(option->expects));
+    if (arguments.size() > 2 + option->values)
+        return refuse(QStringLiteral("argument inattendu : ") + arguments.at(2 + option->values));
+    Request r;
+    r.kind = option->kind;
+    r.record = values.at(0);
+    r.output = values.value(1);
+    return r;
+}
+
+QString usage()
+{
+    return QStringLiteral("Usage :\n"
+                          "  velmarine --report FICHE.t21            rapport texte sur la sortie standard\n"
+                          "  velmarine --html FICHE.t21 DOSSIER      les deux feuilles HTML dans DOSSIER\n"
+                          "  velmarine --hprim FICHE.t21 SORTIE.HPM  le fichier HPRIM SORTIE.HPM\n");
+}
+
+QString recordProblem(const QString& path)
+{
+    const QString found = paths::resolveCase(path);
+    const QFileInfo info(found);
+    if (!info.exists())
+        return QStringLiteral("fiche introuvable : ") + path;
+    if (!info.isFile())
+        return QStringLiteral("ce n'est pas un fichier : ") + path;
+    QFile file(found);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("fiche illisible : %1 (%2)").arg(path, file.errorString());
+    char byte = 0;
+    if (file.read(&byte, 1) < 0)
+        return QStringLiteral("fiche illisible : %1 (%2)").arg(path, file.errorString());
+    return {};
+}
+
+int run(const Request& request, std::FILE* out, std::FILE* err)
+{
+    const QString problem = recordProblem(request.record);
+    if (!problem.isEmpty()) {
+        fail(err, problem);
+        return RecordUnreadable;
+    }
+    if (request.kind == Kind::Html && !QFileInfo(request.output).isDir()) {
+        fail(err, QStringLiteral("dossier introuvable : ") + request.output);
+        return OutputFailed;
+    }
+
+    reports::StandardErrorPrompts quiet(err);
+    const PromptsInstalled installed(&quiet);
+    const ReportSnapshot s = loadSnapshot(paths::resolveCase(request.record), err);
+
+    switch (request.kind) {
+    case Kind::Text:
+        say(out, reports::textReport(s) + QStringLiteral("\r\n"));
+        return std::ferror(out) ? OutputFailed : Success;
+    case Kind::Html: {
+        const QString before = paths::resolveCase(QDir(request.output).filePath(reports::htmlBeforeTripleTestFileName(s.recordName)));
+        const QString after = paths::resolveCase(QDir(request.output).filePath(reports::htmlAfterTripleTestFileName(s.recordName)));
+        if (!writeOutput(before, reports::htmlBeforeTripleTest(s), err) || !writeOutput(after, reports::htmlAfterTripleTest(s), err))
+            return OutputFailed;
+        say(out, before + QLatin1Char('\n') + after + QLatin1Char('\n'));
+        return Success;
+    }
+    case Kind::Hprim:
+        return writeOutput(request.output, reports::hprimFile(s), err) ? Success : OutputFailed;
+    }
+    return Success;
+}
+
+int main(int argc, char** argv)
+{
+    // No display is needed: the window is never shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmarine"));
+    QString error;
+    const std::optional<Request> request = parse(QApplication::arguments(), &error);
+    if (!request) {
+        fail(stderr, error);
+        say(stderr, usage());
+        return BadArguments;
+    }
+    return run(*request, stdout, stderr);
+}
+
+} // namespace batch

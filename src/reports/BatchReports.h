@@ -1,0 +1,56 @@
+#pragma once
+// Batch reports: the practice's other software and scripts get the reports of a record file
+// without a window, a question or a display.
+//
+//   velmarine --report FICHE.t21            the clipboard text report on standard output
+//   velmarine --html FICHE.t21 DOSSIER      both HTML sheets written into DOSSIER
+//   velmarine --hprim FICHE.t21 SORTIE.HPM  the HPRIM file written at SORTIE.HPM
+//
+// The record is loaded through the main window's own load (a window that is never shown), so
+// the reports are those the window would give. Nothing is written but the report: not the
+// record, not the settings, not the history. Messages the load would show go to standard error.
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+namespace batch {
+
+enum class Kind { Text, Html, Hprim };
+
+struct Request {
+    Kind kind = Kind::Text;
+    QString record; // the .t21 file
+    QString output; // Html: the folder; Hprim: the file; Text: empty
+    bool operator==(const Request&) const = default;
+};
+
+// Exit codes of a batch run.
+enum ExitCode : int {
+    Success = 0,
+    RecordUnreadable = 1, // missing, not a file, or unreadable
+    BadArguments = 2,
+    OutputFailed = 3,     // the report could not be written
+};
+
+// True when the command line (program name first) asks for a batch report.
+bool requested(const QStringList& arguments);
+// The request of a batch command line (program name first); nullopt with `error` set when the
+// arguments are not one option followed by exactly its values.
+std::optional<Request> parse(const QStringList& arguments, QString* error);
+QString usage();
+
+// Why a record file cannot be used; empty when it can be read. The name is found without
+// regard to case, as every record path is.
+QString recordProblem(const QString& path);
+
+// Loads the record and writes its report. Needs a QApplication. The text report goes to `out`
+// as UTF-8 with CR LF between lines and after the last one; the HTML paths written are listed
+// on `out`, one per line. Messages go to `err`.
+int run(const Request& request, std::FILE* out, std::FILE* err);
+
+// The whole batch run from the program's arguments: no display is needed (the offscreen
+// platform unless one is forced), then parse() and run().
+int main(int argc, char** argv);
+
+} // namespace batch

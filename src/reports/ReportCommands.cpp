@@ -1,0 +1,208 @@
+#include "reports/ReportCommands.h"
+
+#include "core/Form1.h"
+#include "platform/Desktop.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+#include "platform/Print.h"
+#include "platform/Prompts.h"
+#include "records/RecordCommands.h"
+#include "reports/HprimReport.h"
+#include "reports/HtmlReport.h"
+#include "reports/ReportFile.h"
+#include "reports/TextReport.h"
+#include "reports/WindowSnapshot.h"
+#include "risk/RiskPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QToolBar>
+
+using prompts::Answer;
+using prompts::Buttons;
+using prompts::Icon;
+
+namespace {
+
+const QString kNameRequiredTitle = QStringLiteral("NOM DE DOSSIER REQUIS");
+const QString kNameRequiredPrompt = QStringLiteral("Vous devez donnner un NOM a cette patiente");
+const QString kReplaceQuestion = QStringLiteral("Ce fichier existe déja ! , voulez vous le remplacer ?");
+const QString kWriteFailedTitle = QStringLiteral("ECRITURE IMPOSSIBLE");
+
+} // namespace
+
+ReportCommands::ReportCommands(Form1& form)
+    : QObject(&form)
+    , m_form(form)
+{
+    setObjectName(QStringLiteral("ReportCommands"));
+    connectCommands();
+}
+
+void ReportCommands::connectCommands()
+{
+    auto bind = [this](QAction* a, void (ReportCommands::*slot)()) {
+        if (!a)
+            return;
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    auto menu = [this](const char* name) { return m_form.action(QString::fromLatin1(name)); };
+    auto tool = [this](const char* key) {
+        return m_form.leftToolbar() ? m_form.leftToolbar()->findChild<QAction*>(QString::fromLatin1(key)) : nullptr;
+    };
+    bind(menu("mnuClipCOPY"), &ReportCommands::copyToClipboard);
+    bind(tool("Copier"), &ReportCommands::copyToClipboard);
+    bind(menu("mnuHTML"), &ReportCommands::htmlBeforeTripleTest);
+    bind(menu("mnuHTML_TRIPLO"), &ReportCommands::htmlAfterTripleTest);
+    bind(menu("mnuExpHPRIM"), &ReportCommands::exportHprim);
+    bind(menu("mnuPrintFORM"), &ReportCommands::printForm);
+    bind(tool("Imprimer"), &ReportCommands::printForm);
+    bind(menu("mnu_Print_Config"), &ReportCommands::printSetup);
+}
+
+void ReportCommands::copyToClipboard()
+{
+    const QString text = reports::textReport(reports::snapshotFromWindow(m_form));
+    const Answer answer = prompts::msgBox(text, QStringLiteral("COPIER LES CALCULS DANS LE PRESSE PAPIER"),
+                                          Icon::Question, Buttons::OkCancel);
+    if (answer == Answer::Ok) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(text);
+    }
+    // After a report, closing the window no longer asks whether to save.
+    m_form.clearModified();
+}
+
+void ReportCommands::htmlBeforeTripleTest()
+{
+    writeHtmlSheet(&reports::htmlBeforeTripleTest, &reports::htmlBeforeTripleTestFileName);
+}
+
+void ReportCommands::htmlAfterTripleTest()
+{
+    writeHtmlSheet(&reports::htmlAfterTripleTest, &reports::htmlAfterTripleTestFileName);
+}
+
+QString ReportCommands::requireRecordName(const QString& proposed)
+{
+    ProgramState& state = m_form.state();
+    const QString current = api_Profiles::stripNul(state.recordName);
+    if (!current.isEmpty())
+        return current;
+    const QString answer = prompts::inputBox(kNameRequiredPrompt, kNameRequiredTitle, proposed);
+    if (!answer.isEmpty())
+        state.recordName = answer;
+    return answer;
+}
+
+bool ReportCommands::mayReplace(const QString& path, const QString& recordName)
+{
+    if (!paths::fileExists(path))
+        return true;
+    if (prompts::msgBox(kReplaceQuestion, recordName, Icon::Warning, Buttons::OkCancel) == Answer::Ok)
+        return true;
+    prompts::msgBox(QStringLiteral("Annulée"), QStringLiteral("SAUVEGARDE"), Icon::Information);
+    return false;
+}
+
+bool ReportCommands::writeReport(const QString& path, const QByteArray& bytes)
+{
+    const QString reason = reports::writeReportFile(path, bytes);
+    if (reason.isEmpty())
+        return true;
+    prompts::msgBox(QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") + reason, kWriteFailedTitle, Icon::Error);
+    return false;
+}
+
+void ReportCommands::writeHtmlSheet(SheetBuilder sheet, NameBuilder fileName)
+{
+    const QString name = requireRecordName(QStringLiteral("NOM"));
+    if (name.isEmpty())
+        return;
+    ProgramState& state = m_form.state();
+    if (state.patientFolder.isEmpty() && m_form.records()) {
+        // Without a patient folder the sheet has nowhere to go: say why and stop.
+        const QString error = m_form.records()->patientFolderStep();
+        if (state.patientFolder.isEmpty()) {
+            prompts::msgBox(error.isEmpty() ? QStringLiteral("Dossier du patient non défini") : error,
+                            kWriteFailedTitle, Icon::Error);
+            return;
+        }
+    }
+    // An existing sheet whose name differs only by case is the same sheet.
+    const QString path = paths::resolveCase(paths::join(state.patientFolder, fileName(name)));
+    if (prompts::msgBox(path, QStringLiteral("FEUILLE A IMPRIMER ?"), Icon::Question, Buttons::OkCancel) != Answer::Ok)
+        return;
+    if (!mayReplace(path, name))
+        return;
+    if (!writeReport(path, sheet(reports::snapshotFromWindow(m_form))))
+        return;
+    m_form.clearModified();
+    desktop::shellOpen(path);
+}
+
+void ReportCommands::exportHprim()
+{
+    const QString name = requireRecordName(QStringLiteral("SANS NOM"));
+    if (name.isEmpty())
+        return;
+    const ProgramState& state = m_form.state();
+    const QString folder = state.patientFolder.isEmpty() ? state.workFolder : state.patientFolder;
+    const QString proposed = paths::join(folder, reports::hprimProposedFileName(name));
+    const QString chosen = prompts::service().saveFile(
+        QStringLiteral("Veuillez entrez le NOM du fichier HPRIM de Sauvegarde"), proposed, QStringLiteral("*.HPM"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = paths::resolveCase(reports::hprimPathWithDefaultExtension(chosen));
+    if (!mayReplace(path, name))
+        return;
+    if (!writeReport(path, reports::hprimFile(reports::snapshotFromWindow(m_form))))
+        return;
+    m_form.clearModified();
+    desktop::service().openInTextEditor(path);
+}
+
+void ReportCommands::printForm()
+{
+    const RiskWidgets& w = m_form.panel()->widgets();
+    QToolBar* left = m_form.leftToolbar();
+    QToolBar* right = m_form.rightToolbar();
+    const bool leftShown = left && !left->isHidden();
+    const bool rightShown = right && !right->isHidden();
+
+    m_form.Black_White();
+    for (QWidget* hidden : {static_cast<QWidget*>(left), static_cast<QWidget*>(right),
+                            static_cast<QWidget*>(w.button_sero), static_cast<QWidget*>(w.chk_marqueurs_nonfaits)})
+        if (hidden)
+            hidden->hide();
+
+    const QString title = QStringLiteral("DOSSIER :") + api_Profiles::stripNul(m_form.state().recordName);
+    if (prompts::msgBox(QStringLiteral("Imprimer le formulaire ?"), title, Icon::Question, Buttons::OkCancel) == Answer::Ok) {
+        // The window lays itself out again without the hidden bars before its image is taken.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // A failed print is not reported: the window is put back all the same.
+        printing::printWidgetImage(m_form.centralWidget());
+    }
+
+    if (left)
+        left->setVisible(leftShown);
+    if (right)
+        right->setVisible(rightShown);
+    m_form.Reset_Couleurs();
+    // After the colours: leaving the monochrome mode shows every button it hid, and the serum
+    // button must follow the serum frame whatever it was before.
+    w.button_sero->setVisible(w.FrameSERO->isHidden());
+    w.chk_marqueurs_nonfaits->setVisible(!w.button_sero->isHidden());
+}
+
+void ReportCommands::printSetup()
+{
+    prompts::service().pageSetup(printing::sharedPrinter());
+}

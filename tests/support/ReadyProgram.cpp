@@ -1,0 +1,36 @@
+#include "ReadyProgram.h"
+
+#include "core/Form1.h"
+#include "platform/Clock.h"
+#include "platform/Ini.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+ReadyProgram::ReadyProgram(bool askAtStartUp, const QDateTime& now)
+    : work(sandbox.path(QStringLiteral("work")))
+{
+    for (const char* sub : {"", "/DATA", "/CONFIG", "/DOCUMENTS", "/MODELES"})
+        QDir().mkpath(work + QLatin1String(sub));
+    QDir().mkpath(sandbox.programFolder() + QStringLiteral("/APPS"));
+    ApiRegKey::write(QStringLiteral("DOSSIER_TRAVAIL"), work);
+    ApiRegKey::write(QStringLiteral("Dossier de Travail"), work);
+    if (!askAtStartUp)
+        ApiRegKey::write(QStringLiteral("StartUp_MODE"), QStringLiteral("Faux"));
+    api_Profiles::writeIni(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), Form1::bareVersion(), appIni());
+    clock_service::setFixed(now);
+}
+
+ReadyProgram::~ReadyProgram()
+{
+    clock_service::setFixed({});
+}
+
+QString ReadyProgram::appIni() const
+{
+    return sandbox.programFolder() + QStringLiteral("/velmarine.ini");
+}
+
+} // namespace testsupport

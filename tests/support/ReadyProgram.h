@@ -1,0 +1,26 @@
+#pragma once
+// A program folder, work folder and settings ready for an in-process main window: start-up
+// asks nothing, prompts are scripted and the clock is fixed.
+#include "TestSupport.h"
+
+#include "platform/ScriptedPrompts.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace testsupport {
+
+struct ReadyProgram {
+    Sandbox sandbox;
+    QString work;
+    prompts::ScriptedPromptGuard prompts;
+
+    // `askAtStartUp` false sets StartUp_MODE to "Faux" (no open dialog at start-up).
+    explicit ReadyProgram(bool askAtStartUp = true,
+                          const QDateTime& now = QDateTime(QDate(2009, 6, 15), QTime(10, 0)));
+    ~ReadyProgram();
+    QString appIni() const;
+    QString config() const { return work + QStringLiteral("/CONFIG"); }
+};
+
+} // namespace testsupport

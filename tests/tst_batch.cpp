@@ -1,0 +1,316 @@
+// Batch reports: the real executable run on record files without a display, compared with the
+// reports of the same record opened in the main window; exit codes and messages of the
+// failures; and no file changed but the report.
+#include "ReadyProgram.h"
+#include "ScriptSession.h"
+#include "TestSupport.h"
+
+#include "core/Form1.h"
+#include "platform/SingleInstance.h"
+#include "records/RecordCommands.h"
+#include "reports/BatchReports.h"
+#include "reports/HprimReport.h"
+#include "reports/HtmlReport.h"
+#include "reports/TextReport.h"
+#include "reports/WindowSnapshot.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace {
+
+const QString kNow = QStringLiteral("15/06/2009 10:00:00");
+
+struct BatchRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Runs velmarine with `args` in the sandbox, with no display of any kind.
+BatchRun runBatch(const Sandbox& sandbox, const QStringList& args)
+{
+    QProcessEnvironment env = sandboxEnvironment(sandbox, kNow);
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VELMARINE_EXECUTABLE), args);
+    BatchRun r;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        r.err = QStringLiteral("timeout");
+        return r;
+    }
+    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput();
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+// Every file under a folder with its bytes (relative path -> bytes).
+QMap<QString, QByteArray> tree(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(root).relativeFilePath(path), readBytes(path));
+    }
+    return files;
+}
+
+// A sandbox set up as a used installation (work folder, settings, last record pointing at the
+// record), with a copy of a record of tests/data/batch/ in its work folder.
+struct BatchSandbox {
+    Sandbox sandbox;
+    QString work;
+    QString record;
+
+    explicit BatchSandbox(const QString& dataFile = QStringLiteral("serum.t21"))
+        : work(sandbox.path(QStringLiteral("work")))
+        , record(work + QLatin1Char('/') + dataFile)
+    {
+        for (const char* sub : {"/DATA", "/CONFIG", "/DOCUMENTS", "/MODELES"})
+            QDir().mkpath(work + QLatin1String(sub));
+        writeBytes(sandbox.configHome() + QStringLiteral("/CORVANE/VELMARINE.ini"),
+                   (QStringLiteral("[VELMARINE]\r\nDossier de Travail=%1\r\nDERNIER=%2\r\nStartUp_MODE=Faux\r\n")
+                        .arg(work, record))
+                       .toUtf8());
+        writeBytes(sandbox.programFolder() + QStringLiteral("/velmarine.ini"), "[VELMARINE]\r\nVERSION=5.3.43\r\n");
+        writeBytes(record, readBytes(dataPath(QStringLiteral("batch/") + dataFile)));
+    }
+    QString output(const QString& name) const { return sandbox.path(QStringLiteral("out/") + name); }
+};
+
+// What the main window shows once the record is opened in it (start-up, then the open dialog's
+// choice), taken in a program of its own.
+ReportSnapshot openedInTheWindow(const QString& dataFile)
+{
+    ReadyProgram program(true, QDateTime::fromString(kNow, QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    Form1 form;
+    form.startUp();
+    const QString path = program.work + QLatin1Char('/') + dataFile;
+    writeBytes(path, readBytes(dataPath(QStringLiteral("batch/") + dataFile)));
+    form.records()->openChosen(path);
+    return reports::snapshotFromWindow(form);
+}
+
+} // namespace
+
+class TestBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void textReport();
+    void htmlSheets_data();
+    void htmlSheets();
+    void hprimFile();
+    void damagedRecord();
+    void failures_data();
+    void failures();
+};
+
+void TestBatch::parse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    const QString f = QStringLiteral("F.t21");
+    QTest::newRow("text") << QStringList{QStringLiteral("--report"), f} << true << int(batch::Kind::Text) << QString() << QString();
+    QTest::newRow("html") << QStringList{QStringLiteral("--html"), f, QStringLiteral("D")} << true << int(batch::Kind::Html)
+                          << QStringLiteral("D") << QString();
+    QTest::newRow("hprim") << QStringList{QStringLiteral("--hprim"), f, QStringLiteral("O.HPM")} << true
+                           << int(batch::Kind::Hprim) << QStringLiteral("O.HPM") << QString();
+    QTest::newRow("text without file") << QStringList{QStringLiteral("--report")} << false << 0 << QString()
+                                       << QStringLiteral("--report attend un fichier .t21");
+    QTest::newRow("html without folder") << QStringList{QStringLiteral("--html"), f} << false << 0 << QString()
+                                         << QStringLiteral("--html attend un fichier .t21 et un dossier");
+    QTest::newRow("empty file name") << QStringList{QStringLiteral("--report"), QString()} << false << 0 << QString()
+                                     << QStringLiteral("--report attend un fichier .t21");
+    QTest::newRow("option as a value") << QStringList{QStringLiteral("--hprim"), f, QStringLiteral("--report")} << false << 0
+                                       << QString() << QStringLiteral("--hprim attend un fichier .t21 et un fichier .HPM");
+    QTest::newRow("extra argument") << QStringList{QStringLiteral("--report"), f, QStringLiteral("x")} << false << 0
+                                    << QString() << QStringLiteral("argument inattendu : x");
+    QTest::newRow("two options") << QStringList{QStringLiteral("--report"), f, QStringLiteral("--html"), f, QStringLiteral("D")}
+                                 << false << 0 << QString() << QStringLiteral("argument inattendu : --html");
+    QTest::newRow("option after another argument") << QStringList{QStringLiteral("--script"), QStringLiteral("s"), QStringLiteral("--report"), f}
+                                                   << false << 0 << QString() << QStringLiteral("argument inattendu : --script");
+}
+
+void TestBatch::parse()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, valid);
+    QFETCH(int, kind);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    const QStringList full = QStringList{QStringLiteral("velmarine")} + args;
+    QVERIFY(batch::requested(full));
+    QString why;
+    const std::optional<batch::Request> r = batch::parse(full, &why);
+    QCOMPARE(r.has_value(), valid);
+    if (!valid) {
+        QCOMPARE(why, error);
+        return;
+    }
+    QCOMPARE(int(r->kind), kind);
+    QCOMPARE(r->record, QStringLiteral("F.t21"));
+    QCOMPARE(r->output, output);
+}
+
+void TestBatch::textReport()
+{
+    const QByteArray expected = (reports::textReport(openedInTheWindow(QStringLiteral("serum.t21"))) + QStringLiteral("\r\n")).toUtf8();
+    BatchSandbox s;
+    // A program already running holds the single-instance lock: a batch run does not care.
+    SingleInstance running;
+    QVERIFY(running.tryAcquire());
+    const QMap<QString, QByteArray> before = tree(s.sandbox.root());
+
+    // The record named with another case of its extension is the same record.
+    const BatchRun r = runBatch(s.sandbox, {QStringLiteral("--report"), s.work + QStringLiteral("/SERUM.T21")});
+    QCOMPARE(r.exitCode, int(batch::Success));
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, expected);
+    const QStringList lines = QString::fromUtf8(r.out).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 13); // twelve lines, each ended by CR LF
+    QCOMPARE(lines.at(3), QStringLiteral("Date de référence : 15/09/2009"));
+    QCOMPARE(lines.at(4), QStringLiteral("Antécédent de Trisomie : Non"));
+    QCOMPARE(lines.at(8), QStringLiteral("Risque du Triplo-Test : 1/1000"));
+    QCOMPARE(tree(s.sandbox.root()), before);
+}
+
+void TestBatch::htmlSheets_data()
+{
+    QTest::addColumn<QString>("dataFile");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("with serum test") << QStringLiteral("serum.t21") << QStringLiteral("MARTIN HÉLÈNE 2009 2G1P");
+    // The window would ask for a name; the batch takes the file's own name.
+    QTest::newRow("record without a name") << QStringLiteral("sans_nom.t21") << QStringLiteral("sans_nom");
+}
+
+void TestBatch::htmlSheets()
+{
+    QFETCH(QString, dataFile);
+    QFETCH(QString, name);
+    ReportSnapshot expected = openedInTheWindow(dataFile);
+    if (expected.recordName.isEmpty())
+        expected.recordName = name;
+    BatchSandbox s(dataFile);
+    const QString out = s.sandbox.path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QMap<QString, QByteArray> before = tree(s.sandbox.root());
+
+    const BatchRun r = runBatch(s.sandbox, {QStringLiteral("--html"), s.record, out});
+    QCOMPARE(r.exitCode, int(batch::Success));
+    QCOMPARE(r.err, QString());
+    const QString first = QDir(out).filePath(name + QStringLiteral("_POST_NUQUE.HTML"));
+    const QString second = QDir(out).filePath(name + QStringLiteral("_POST_TRIPLO.HTML"));
+    QCOMPARE(QString::fromUtf8(r.out), first + QLatin1Char('\n') + second + QLatin1Char('\n'));
+    QCOMPARE(readBytes(first), reports::htmlBeforeTripleTest(expected));
+    QCOMPARE(readBytes(second), reports::htmlAfterTripleTest(expected));
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+
+    QMap<QString, QByteArray> after = tree(s.sandbox.root());
+    for (const QString& written : {first, second})
+        after.remove(QDir(s.sandbox.root()).relativeFilePath(written));
+    QCOMPARE(after, before);
+}
+
+void TestBatch::hprimFile()
+{
+    const ReportSnapshot expected = openedInTheWindow(QStringLiteral("serum.t21"));
+    BatchSandbox s;
+    const QString out = s.output(QStringLiteral("martin.hpm"));
+    QDir().mkpath(QFileInfo(out).path());
+    writeBytes(out, "ancien export");
+    const QByteArray recordBytes = readBytes(s.record);
+
+    const BatchRun r = runBatch(s.sandbox, {QStringLiteral("--hprim"), s.record, out});
+    QCOMPARE(r.exitCode, int(batch::Success));
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(readBytes(out), reports::hprimFile(expected));
+    QCOMPARE(readBytes(s.record), recordBytes);
+}
+
+void TestBatch::damagedRecord()
+{
+    BatchSandbox s(QStringLiteral("abime.t21"));
+    const QMap<QString, QByteArray> before = tree(s.sandbox.root());
+    const BatchRun r = runBatch(s.sandbox, {QStringLiteral("--report"), s.record});
+    // The window would show the failure and go on with what it could read: so does the batch.
+    QCOMPARE(r.exitCode, int(batch::Success));
+    QVERIFY2(r.err.startsWith(QStringLiteral("velmarine: CHARGER VALEURS : Incompatibilité de type")), qPrintable(r.err));
+    QCOMPARE(QString::fromUtf8(r.out).split(QStringLiteral("\r\n")).size(), 13);
+    QCOMPARE(tree(s.sandbox.root()), before);
+}
+
+void TestBatch::failures_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QStringList>("args"); // %R is the record, %S the sandbox
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing record") << QStringLiteral("") << QStringList{QStringLiteral("--report"), QStringLiteral("%S/absente.t21")}
+                                    << int(batch::RecordUnreadable) << QStringLiteral("velmarine: fiche introuvable : ");
+    QTest::newRow("folder named as a record") << QStringLiteral("folder") << QStringList{QStringLiteral("--report"), QStringLiteral("%S/dossier.t21")}
+                                              << int(batch::RecordUnreadable) << QStringLiteral("velmarine: ce n'est pas un fichier : ");
+    QTest::newRow("unreadable record") << QStringLiteral("unreadable") << QStringList{QStringLiteral("--report"), QStringLiteral("%R")}
+                                       << int(batch::RecordUnreadable) << QStringLiteral("velmarine: fiche illisible : ");
+    QTest::newRow("missing argument") << QString() << QStringList{QStringLiteral("--html"), QStringLiteral("%R")}
+                                      << int(batch::BadArguments) << QStringLiteral("velmarine: --html attend un fichier .t21 et un dossier\nUsage :");
+    QTest::newRow("extra argument") << QString() << QStringList{QStringLiteral("--report"), QStringLiteral("%R"), QStringLiteral("plus")}
+                                    << int(batch::BadArguments) << QStringLiteral("velmarine: argument inattendu : plus\nUsage :");
+    QTest::newRow("html into a missing folder") << QString() << QStringList{QStringLiteral("--html"), QStringLiteral("%R"), QStringLiteral("%S/nulle-part")}
+                                                << int(batch::OutputFailed) << QStringLiteral("velmarine: dossier introuvable : ");
+    QTest::newRow("hprim into a missing folder") << QString() << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/nulle-part/x.HPM")}
+                                                 << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
+    QTest::newRow("hprim onto a read-only file") << QStringLiteral("read-only output") << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/protege.HPM")}
+                                                 << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
+}
+
+void TestBatch::failures()
+{
+    QFETCH(QString, situation);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    BatchSandbox s;
+    if (situation == QStringLiteral("folder"))
+        QDir().mkpath(s.sandbox.path(QStringLiteral("dossier.t21")));
+    if (situation == QStringLiteral("unreadable")) {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file whatever its permissions");
+        QFile::setPermissions(s.record, QFileDevice::Permissions());
+    }
+    if (situation == QStringLiteral("read-only output")) {
+        writeBytes(s.sandbox.path(QStringLiteral("protege.HPM")), "protégé");
+        QFile::setPermissions(s.sandbox.path(QStringLiteral("protege.HPM")), QFileDevice::ReadOwner);
+    }
+    for (QString& a : args)
+        a.replace(QStringLiteral("%R"), s.record).replace(QStringLiteral("%S"), s.sandbox.root());
+    const QMap<QString, QByteArray> before = tree(s.sandbox.root());
+
+    const BatchRun r = runBatch(s.sandbox, args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(tree(s.sandbox.root()), before);
+}
+
+QTEST_MAIN(TestBatch)
+#include "tst_batch.moc"

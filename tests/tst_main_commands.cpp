@@ -1,0 +1,173 @@
+// Commands of the main window that belong to no other window: key releases, "&Coller-DOC",
+// a record dropped on the left toolbar, the manual, the about box and the companion programs.
+#include "ReadyProgram.h"
+#include "TestSupport.h"
+
+#include "core/Form1.h"
+#include "platform/RecordingDesktop.h"
+#include "risk/RiskPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace testsupport;
+using desktop::RecordingDesktopGuard;
+
+namespace {
+
+void name(Form1& form)
+{
+    const RiskWidgets& w = form.panel()->widgets();
+    w.Nom->setText(QStringLiteral("DUPONT"));
+    emit w.Nom->editingFinished();
+    w.Prenom->setEditText(QStringLiteral("MARIE"));
+    emit w.Prenom->lineEdit()->editingFinished();
+}
+
+} // namespace
+
+class TestMainCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void ctrlShiftKeys_data();
+    void ctrlShiftKeys();
+    void pasteDocument_data();
+    void pasteDocument();
+    void droppedRecordIsOffered();
+    void manualAboutAndCompanions();
+};
+
+void TestMainCommands::ctrlShiftKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("T is not assigned") << int(Qt::Key_T) << QString() << QStringLiteral("84 n'est pas affectée");
+    QTest::newRow("the key of ? shows the help")
+        << int(Qt::Key_Comma) << QStringLiteral("TOUCHES RAPIDES MAJ + ?")
+        << QStringLiteral("B = Biologie\r\nC = Certificat\r\nE = Echo\r\nI = Info\r\nL = Lettre\r\nO = Ordonnances\r\nS = Secrétatriat");
+}
+
+void TestMainCommands::ctrlShiftKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    p.prompts->queue(QStringLiteral("ok"));
+    QTest::keyRelease(&form, Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(p.prompts->records().size(), 1);
+    QCOMPARE(p.prompts->records().at(0).title, title);
+    QCOMPARE(p.prompts->records().at(0).text, text);
+}
+
+void TestMainCommands::pasteDocument_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("empty clipboard") << QString() << QString() << false;
+    QTest::newRow("cancelled") << QStringLiteral("Résultat: 1/250") << QStringLiteral("cancel") << false;
+    QTest::newRow("another name only confirms") << QStringLiteral("Résultat: 1/250") << QStringLiteral("AUTRE.TXT") << true;
+}
+
+void TestMainCommands::pasteDocument()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, answer);
+    QFETCH(bool, created);
+    ReadyProgram p(false, QDateTime(QDate(2009, 8, 3), QTime(9, 5, 12)));
+    RecordingDesktopGuard desktop;
+    Form1 form;
+    QVERIFY(form.startUp());
+    name(form);
+    p.prompts->queue(form.state().recordPath); // the save of the common rule
+    QApplication::clipboard()->setText(clipboard);
+    if (!clipboard.isEmpty())
+        p.prompts->queue(answer);
+    else
+        p.prompts->queue(QStringLiteral("ok"));
+    form.rightToolbar()->findChild<QAction*>(QStringLiteral("Paste"))->trigger();
+    const QList<prompts::PromptRecord>& asked = p.prompts->records();
+    QVERIFY(form.isVisible());
+    const QString file = form.state().patientFolder + QStringLiteral("/DOC__2009-08-03_9512.TXT");
+    if (clipboard.isEmpty()) {
+        QCOMPARE(asked.last().text, QStringLiteral("Le presse papier est vide !"));
+    } else {
+        QCOMPARE(asked.last().title, QStringLiteral("CREER UN RESULTAT AVEC CE TEXTE ?"));
+        QCOMPARE(asked.last().text, clipboard);
+        QCOMPARE(asked.last().proposed, QStringLiteral("DOC__2009-08-03_9512.TXT"));
+    }
+    QCOMPARE(QFile::exists(file), created);
+    if (created) {
+        QCOMPARE(readBytes(file), QByteArray("R\xE9sultat: 1/250\r\n"));
+        QVERIFY(desktop->calls().contains(QStringLiteral("openInTextEditor ") + file));
+    }
+}
+
+void TestMainCommands::droppedRecordIsOffered()
+{
+    ReadyProgram p(false);
+    const QString record = p.work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    QVERIFY(writeBytes(record, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\n"));
+    Form1 form;
+    QVERIFY(form.startUp());
+    p.prompts->queue(QStringLiteral("ok"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(record)});
+    // As the drag manager does: the drop goes where the entering drag was accepted.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.leftToolbar(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.leftToolbar(), &drop);
+    QVERIFY(!p.prompts->records().isEmpty());
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("OUVRIR"));
+    QCOMPARE(p.prompts->records().at(0).text, record);
+    QCOMPARE(form.state().recordPath, record);
+    QVERIFY(!form.state().automaticNaming);
+    QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("MARTIN"));
+}
+
+void TestMainCommands::manualAboutAndCompanions()
+{
+    ReadyProgram p(false);
+    RecordingDesktopGuard desktop;
+    Form1 form;
+    QVERIFY(form.startUp());
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queue(QStringLiteral("ok"));
+    form.action(QStringLiteral("mnuMANUEL"))->trigger();
+    form.action(QStringLiteral("mnuABOUT"))->trigger();
+    form.action(QStringLiteral("mnuRV"))->trigger();
+    const auto& asked = p.prompts->records();
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked.at(0).title, QStringLiteral("MANUEL SIMPLIFIE"));
+    QVERIFY(asked.at(0).text.startsWith(QStringLiteral("1- Vous devez confirmer la date du Jour\r\n")));
+    QCOMPARE(asked.at(1).title, QStringLiteral("Corvane 2009 ***{:-"));
+    QVERIFY(asked.at(1).text.endsWith(QStringLiteral(" version 5.3.43")));
+    QCOMPARE(asked.at(2).text, QStringLiteral("Application non trouvée dans le Dossier APPS"));
+    QCOMPARE(asked.at(2).title, p.sandbox.programFolder() + QStringLiteral("/APPS/velmarine-rv"));
+
+    // Present companion and help file are started through the desktop.
+    QVERIFY(writeBytes(p.sandbox.programFolder() + QStringLiteral("/APPS/velmarine-rv"), "#!/bin/sh\n"));
+    QVERIFY(writeBytes(p.sandbox.programFolder() + QStringLiteral("/velmarine.chm"), "help"));
+    form.action(QStringLiteral("mnuRV"))->trigger();
+    form.action(QStringLiteral("mnuMANUEL"))->trigger();
+    QCOMPARE(desktop->calls(), (QStringList{
+        QStringLiteral("startProgram ") + p.sandbox.programFolder() + QStringLiteral("/APPS/velmarine-rv"),
+        QStringLiteral("openManual ") + p.sandbox.programFolder() + QStringLiteral("/velmarine.chm")}));
+}
+
+QTEST_MAIN(TestMainCommands)
+#include "tst_main_commands.moc"

@@ -1,0 +1,291 @@
+// Record commands through the main window: first save through the save dialog, protection,
+// copy for the next pregnancy, the open dialog, the last record, and a save-load round trip.
+#include "ReadyProgram.h"
+#include "TestSupport.h"
+
+#include "core/Form1.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+#include "records/RecordCommands.h"
+#include "risk/RiskPanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+void typeIdentity(Form1& form, const QString& nom, const QString& prenom)
+{
+    const RiskWidgets& w = form.panel()->widgets();
+    w.Nom->setText(nom);
+    emit w.Nom->editingFinished();
+    w.Prenom->setEditText(prenom);
+    emit w.Prenom->lineEdit()->editingFinished();
+}
+
+void choose(QComboBox* combo, const QString& text)
+{
+    const int i = combo->findText(text);
+    QVERIFY(i >= 0);
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+// Every value a user sees in the risk frames, by control name.
+QMap<QString, QString> screen(const Form1& form)
+{
+    QMap<QString, QString> out;
+    for (QWidget* w : form.panel()->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !qobject_cast<QComboBox*>(w->parentWidget())
+            && !qobject_cast<QDateEdit*>(w->parentWidget()))
+            out[name] = e->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            out[name] = l->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            out[name] = c->currentText();
+        else if (auto* d = qobject_cast<QDateEdit*>(w))
+            out[name] = d->date().toString(Qt::ISODate);
+        else if (auto* s = qobject_cast<QScrollBar*>(w))
+            out[name] = QString::number(s->value());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+            out[name] = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        if (!w->isHidden())
+            out[name + QStringLiteral(".shown")] = QStringLiteral("1");
+    }
+    return out;
+}
+
+} // namespace
+
+class TestRecordCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void firstSaveGoesThroughTheSaveDialog();
+    void protectedRecordIsNotSaved();
+    void copyForTheNextPregnancy();
+    void openDialogSearchAndEscape();
+    void lastRecordAfterOpeningAnother();
+    void roundTrip_data();
+    void roundTrip();
+    void rightToolbarNeedsAName();
+};
+
+void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    typeIdentity(form, QStringLiteral("dupont"), QStringLiteral("marie"));
+    QCOMPARE(form.state().recordName, QStringLiteral("DUPONT MARIE 2009 1G1P"));
+    const QString chosen = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.T21");
+    QCOMPARE(form.state().recordPath, chosen);
+    p.prompts->clear();
+    p.prompts->queue(chosen);
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    QCOMPARE(p.prompts->records().size(), 1);
+    const prompts::PromptRecord& dialog = p.prompts->records().at(0);
+    QCOMPARE(dialog.kind, QStringLiteral("save"));
+    QCOMPARE(dialog.title, QStringLiteral("Veuillez entrez le NOM du fichier de Sauvegarde"));
+    QCOMPARE(dialog.proposed, p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P"));
+    QVERIFY(QFile::exists(chosen));
+    QCOMPARE(ApiRegKey::read(QStringLiteral("DERNIER")), chosen);
+    QAction* dernier = form.action(QStringLiteral("mnuDERNIER"));
+    QVERIFY(dernier->isVisible());
+    QCOMPARE(dernier->text(), chosen);
+    QVERIFY(!form.isModified());
+    QCOMPARE(api_Profiles::stripNul(api_Profiles::readIni(QStringLiteral("IDENTITE"), QStringLiteral("NOM"), {}, chosen)),
+             QStringLiteral("DUPONT"));
+    QCOMPARE(form.statusPanel(QStringLiteral("MSG")), chosen + QStringLiteral(" => Enregistrée"));
+
+    // The second save writes in place, with the patient folder and its index.
+    p.prompts->clear();
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    QCOMPARE(p.prompts->records().size(), 0);
+    QCOMPARE(form.state().patientFolder, p.work + QStringLiteral("/DATA/DUPONT MARIE 15-06-1989"));
+    QVERIFY(QFile::exists(form.state().patientFolder + QStringLiteral("/_INDEX.INI")));
+    QCOMPARE(form.windowTitle(), form.state().patientFolder);
+}
+
+void TestRecordCommands::protectedRecordIsNotSaved()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    typeIdentity(form, QStringLiteral("MARTIN"), QStringLiteral("ANNE"));
+    const QString path = form.state().recordPath;
+    QVERIFY(writeBytes(path, "[T21]\r\nDOSSIER=MARTIN ANNE 2009 1G1P\r\n"));
+    p.prompts->queue(QStringLiteral("ok"));
+    form.action(QStringLiteral("mnuREADONLY"))->trigger();
+    QVERIFY(paths::isReadOnly(path));
+    QVERIFY(p.prompts->records().at(0).title.startsWith(QStringLiteral("PROTEGER LA FICHE => '")));
+    const QByteArray before = readBytes(path);
+    p.prompts->clear();
+    p.prompts->queue(QStringLiteral("ok"));
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("Sauvegarde Impossible: Fichier Protégé"));
+    QCOMPARE(readBytes(path), before);
+    // And unprotected again.
+    p.prompts->clear();
+    p.prompts->queue(QStringLiteral("ok"));
+    form.action(QStringLiteral("mnuREADONLY"))->trigger();
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("Fichier Verrouillé en Ecriture"));
+    QVERIFY(!paths::isReadOnly(path));
+}
+
+void TestRecordCommands::copyForTheNextPregnancy()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    const RiskWidgets& w = form.panel()->widgets();
+    typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
+    choose(w.Geste, QStringLiteral("2"));
+    choose(w.Pare, QStringLiteral("1"));
+    w.dt_DDN->setDate(QDate(1980, 3, 12));
+    p.prompts->queue(QStringLiteral("ok"));
+    form.action(QStringLiteral("mnuF_COPIE"))->trigger();
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("DUPONT MARIE"));
+    QCOMPARE(w.Geste->currentText(), QStringLiteral("3"));
+    QCOMPARE(w.Pare->currentText(), QStringLiteral("2"));
+    QCOMPARE(w.Nom->text(), QStringLiteral("DUPONT"));
+    QCOMPARE(w.dt_DDN->date(), QDate(1980, 3, 12));
+    QVERIFY(form.state().recordName.endsWith(QStringLiteral("3G2P")));
+    QVERIFY(form.state().automaticNaming);
+}
+
+void TestRecordCommands::openDialogSearchAndEscape()
+{
+    ReadyProgram p(false);
+    for (const char* name : {"DUPONT MARIE 2009 1G1P.T21", "dupuis anne 2009 1G1P.t21", "MARTIN ZOE 2009 1G1P.T21", "notes.txt"})
+        QVERIFY(writeBytes(p.work + QLatin1Char('/') + QLatin1String(name), "[T21]\r\n"));
+    Form1 form;
+    QVERIFY(form.startUp());
+    form.action(QStringLiteral("mnuOuvre_Fichier"))->trigger();
+    auto* dialog = form.findChild<QDialog*>(QStringLiteral("Dialog_OPEN"));
+    QVERIFY(dialog && dialog->isVisible());
+    auto* mask = dialog->findChild<QLineEdit*>(QStringLiteral("Mask"));
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("File1"));
+    QCOMPARE(list->count(), 3);
+    mask->setText(QStringLiteral("dup"));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(dialog->findChild<QWidget*>(QStringLiteral("OKButton"))->isVisibleTo(dialog));
+    QTest::keyClick(mask, Qt::Key_Escape);
+    QCOMPARE(mask->text(), QString());
+    QVERIFY(dialog->isVisible());
+    QTest::keyClick(mask, Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestRecordCommands::lastRecordAfterOpeningAnother()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
+    const QString saved = form.state().recordPath;
+    p.prompts->queue(saved);
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    QVERIFY(QFile::exists(saved));
+    const QString other = p.work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    QVERIFY(writeBytes(other, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\n[T21]\r\nDOSSIER=MARTIN ANNE 2009 1G1P\r\n"));
+    form.records()->openChosen(other);
+    QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("MARTIN"));
+    QVERIFY(!form.state().automaticNaming);
+    form.action(QStringLiteral("mnuDERNIER"))->trigger();
+    QCOMPARE(form.state().recordPath, saved);
+    QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("DUPONT"));
+}
+
+void TestRecordCommands::roundTrip_data()
+{
+    QTest::addColumn<bool>("serum");
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("markers");
+    QTest::newRow("no serum") << false << false << false;
+    QTest::newRow("serum") << true << false << false;
+    QTest::newRow("serum, history, markers") << true << true << true;
+    QTest::newRow("history only") << false << true << false;
+}
+
+void TestRecordCommands::roundTrip()
+{
+    QFETCH(bool, serum);
+    QFETCH(bool, history);
+    QFETCH(bool, markers);
+    ReadyProgram p(false);
+    QString path;
+    QMap<QString, QString> before;
+    {
+        Form1 form;
+        QVERIFY(form.startUp());
+        const RiskWidgets& w = form.panel()->widgets();
+        typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
+        w.dt_DDN->setDate(QDate(1975, 2, 3));
+        w.RUE->setText(QStringLiteral("3 rue des Écoles"));
+        emit w.RUE->editingFinished();
+        w.VILLE->setText(QStringLiteral("75005 paris"));
+        w.sb_LCC->setValue(62);
+        w.sb_CN->setValue(25);
+        if (history)
+            w.atcd_T21_Oui->click();
+        if (serum) {
+            form.panel()->serumViewAction()->trigger();
+            w.rr_MS->setText(QStringLiteral("350"));
+            w.DT_SERO->setDate(QDate(2009, 8, 20));
+            w.listLABOS->setEditText(QStringLiteral("LABO CENTRAL"));
+        }
+        if (markers) {
+            w.chk_MARQUEURS->click();
+            w.alphaFP->setText(QStringLiteral("1.25"));
+        }
+        path = form.state().recordPath;
+        p.prompts->queue(path);
+        form.action(QStringLiteral("mnuSAVE"))->trigger();
+        QVERIFY(QFile::exists(path));
+        before = screen(form);
+        form.clearModified();
+    }
+    Form1 form;
+    QVERIFY(form.startUp()); // reopens the last record
+    const QMap<QString, QString> after = screen(form);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(),
+                 qPrintable(QStringLiteral("%1: %2 -> %3").arg(it.key(), it.value(), after.value(it.key()))));
+    QCOMPARE(after.size(), before.size());
+}
+
+void TestRecordCommands::rightToolbarNeedsAName()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    p.prompts->queue(QStringLiteral("ok"));
+    QAction* paste = form.rightToolbar()->findChild<QAction*>(QStringLiteral("Paste"));
+    paste->trigger();
+    QCOMPARE(p.prompts->records().size(), 1);
+    QCOMPARE(p.prompts->records().at(0).text, QStringLiteral("Entrez un nom"));
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("DONNEE MANQUANTE"));
+    QVERIFY(form.isVisible());
+    QVERIFY(QDir(p.work).entryList({QStringLiteral("*.T21")}, QDir::Files).isEmpty()); // nothing saved
+}
+
+QTEST_MAIN(TestRecordCommands)
+#include "tst_record_commands.moc"
