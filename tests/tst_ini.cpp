@@ -95,7 +95,7 @@ private slots:
 
     void damagedFilesDoNotCrash_data();
     void damagedFilesDoNotCrash();
-    void largeFileIsFast();
+    void largeFileReadsAndWrites();
 
 private:
     QString file(const QString& name = QStringLiteral("test.ini")) const { return m_dir->filePath(name); }
@@ -263,6 +263,8 @@ void TstIni::write_data()
     QTest::newRow("windows-1252 encoding")
         << false << QByteArray() << QString::fromUtf8("Sé") << QString::fromUtf8("clé")
         << QString::fromUtf8("été € œ 中 \U0001F600") << QByteArray("[S\xE9]\r\ncl\xE9=\xE9t\xE9 \x80 \x9C ? ?\r\n");
+    QTest::newRow("value with a blank at its end quoted")
+        << false << QByteArray() << "S" << "CODE" << "2009 1G1P " << QByteArray("[S]\r\nCODE=\"2009 1G1P \"\r\n");
     QTest::newRow("quoted value protected")
         << false << QByteArray() << "S" << "k" << "\"abc\"" << QByteArray("[S]\r\nk=\"\"abc\"\"\r\n");
     QTest::newRow("name outside windows-1252 replaced in place")
@@ -296,6 +298,9 @@ void TstIni::roundTrip_data()
     QTest::newRow("double-quoted") << "\"abc\"" << "\"abc\"";
     QTest::newRow("single-quoted with blanks") << " 'a b' " << " 'a b' ";
     QTest::newRow("inner quotes") << "a \"b\" c" << "a \"b\" c";
+    QTest::newRow("trailing blank") << "2009 1G1P " << "2009 1G1P ";
+    QTest::newRow("leading blank") << " MARIE" << " MARIE";
+    QTest::newRow("blanks only") << "   " << "   ";
     QTest::newRow("path") << "/home/médecin/Dossiers patients/DUPONT.t21" << "/home/médecin/Dossiers patients/DUPONT.t21";
 }
 
@@ -503,32 +508,15 @@ void TstIni::damagedFilesDoNotCrash()
     QVERIFY(api_Profiles::deleteSection("NEW", file()));
 }
 
-void TstIni::largeFileIsFast()
+void TstIni::largeFileReadsAndWrites()
 {
+    // Speed is measured by the benchmark; here the large file must read and write correctly.
     constexpr int kSections = 20000;
     QVERIFY(writeBytes(file(), manySections(kSections)));
     const QString last = QStringLiteral("SECTION_%1").arg(kSections - 1);
-
-    // Best of three, so that a busy machine does not fail the test; sanitizers slow it down.
-#ifdef __SANITIZE_ADDRESS__
-    constexpr qint64 kReadLimitMs = 200;
-#else
-    constexpr qint64 kReadLimitMs = 50;
-#endif
-    QElapsedTimer timer;
-    qint64 readMs = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run) {
-        timer.start();
-        QCOMPARE(readIni(last, "nom", "", file()), QStringLiteral("Valeur %1").arg(kSections - 1));
-        readMs = std::min(readMs, timer.elapsed());
-    }
-    QVERIFY2(readMs < kReadLimitMs, qPrintable(QStringLiteral("read took %1 ms").arg(readMs)));
-
-    timer.restart();
+    QCOMPARE(readIni(last, "nom", "", file()), QStringLiteral("Valeur %1").arg(kSections - 1));
     QVERIFY(writeIni(last, "NOUVELLE", "1", file()));
     QVERIFY(writeIni("SECTION_10", "NOM", "modifié", file()));
-    const qint64 writeMs = timer.elapsed();
-    QVERIFY2(writeMs < 1000, qPrintable(QStringLiteral("two writes took %1 ms").arg(writeMs)));
     QCOMPARE(readIni(last, "NOUVELLE", "", file()), QStringLiteral("1"));
     QCOMPARE(readIni("SECTION_10", "NOM", "", file()), QString::fromUtf8("modifié"));
 }

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QStatusBar>
@@ -67,8 +68,8 @@ struct OpenRecord {
         for (const QString& a : answers)
             program.prompts->queue(a);
     }
-    const QList<PromptRecord>& prompts() const { return program.prompts->records(); }
-    QStringList titles() const
+    const QList<PromptRecord>& prompts() { return program.prompts->records(); }
+    QStringList titles()
     {
         QStringList out;
         for (const PromptRecord& r : prompts())
@@ -113,6 +114,7 @@ private slots:
     void htmlWriteFailure_data();
     void htmlWriteFailure();
     void hprimExport();
+    void hprimByItsShortcut();
     void hprimStatusLineAfterASave();
     void hprimCancelAndFailure_data();
     void hprimCancelAndFailure();
@@ -130,13 +132,16 @@ void TestReportCommands::commandsAreConnected()
         const char* shortcut;
         bool visible;
     };
+    const QMenu* file = r.form->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QVERIFY(file);
     for (const Expected& e : {Expected{"mnuClipCOPY", "Ctrl+C", true}, Expected{"mnuHTML", "", true},
                               Expected{"mnuHTML_TRIPLO", "F6", true}, Expected{"mnuExpHPRIM", "F8", false},
                               Expected{"mnuPrintFORM", "F5", true}, Expected{"mnu_Print_Config", "", true}}) {
         QAction* a = r.form->action(QString::fromLatin1(e.name));
         QVERIFY2(a && a->isEnabled(), e.name);
         QCOMPARE(a->shortcut(), QKeySequence(QString::fromLatin1(e.shortcut)));
-        QCOMPARE(a->isVisible(), e.visible);
+        const bool inMenu = file->actions().contains(a) && a->isVisible();
+        QCOMPARE(inMenu, e.visible);
     }
     for (const char* key : {"Copier", "Imprimer"}) {
         QAction* a = r.form->leftToolbar()->findChild<QAction*>(QString::fromLatin1(key));
@@ -372,6 +377,17 @@ void TestReportCommands::hprimExport()
     QCOMPARE(r.titles().mid(1), (QStringList{kSerumRecordName, QStringLiteral("SAUVEGARDE")}));
     QCOMPARE(readBytes(path), QByteArray("ancien"));
     QVERIFY(r.desktop->calls().isEmpty());
+}
+
+void TestReportCommands::hprimByItsShortcut()
+{
+    OpenRecord r;
+    r.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.form.get()));
+    r.answer({QStringLiteral("cancel")});
+    QTest::keyClick(r.form.get(), Qt::Key_F8);
+    QCOMPARE(r.prompts().size(), 1);
+    QCOMPARE(r.prompts().first().kind, QStringLiteral("save"));
 }
 
 void TestReportCommands::hprimStatusLineAfterASave()

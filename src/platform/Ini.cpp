@@ -91,15 +91,17 @@ QString lookupName(const QString& name)
     return fromWindows1252(toWindows1252(trimBlanks(writtenText(name))));
 }
 
-// A value that reads back with one outer pair of quotes removed is written inside one more
-// pair, so that it reads back as written ('"abc"' would otherwise come back as 'abc').
+// A value that would not read back as written goes inside one pair of double quotes, which the
+// reader removes: one that starts and ends with the same quote ('"abc"' would come back as
+// 'abc'), and one with blanks at its ends (the code "2009 1G1P " would lose its last blank).
 QString writtenValue(const QString& value)
 {
     const QString t = writtenText(value);
     const QString core = trimBlanks(t);
     const bool quoted = core.size() >= 2 && (core.front() == u'"' || core.front() == u'\'')
         && core.back() == core.front();
-    return quoted ? u'"' + t + u'"' : t;
+    const bool blankEdges = core.size() != t.size();
+    return quoted || blankEdges ? u'"' + t + u'"' : t;
 }
 
 enum class Kind { Blank, Comment, Section, Key, Other };

@@ -96,6 +96,20 @@ bool writeOutput(const QString& path, const QByteArray& bytes, std::FILE* err)
     return false;
 }
 
+// Standard error carries the batch's own messages only: the toolkit's notes about the missing
+// display (no runtime folder, a window that cannot be raised) would bury them.
+QtMessageHandler g_toolkitHandler = nullptr;
+
+void keepToolkitNotesQuiet(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    if (g_toolkitHandler)
+        g_toolkitHandler(type, context, text);
+    else
+        say(stderr, text + QLatin1Char('\n'));
+}
+
 } // namespace
 
 bool requested(const QStringList& arguments)
@@ -196,6 +210,7 @@ int main(int argc, char** argv)
     // No display is needed: the window is never shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_toolkitHandler = qInstallMessageHandler(keepToolkitNotesQuiet);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmarine"));
     QString error;

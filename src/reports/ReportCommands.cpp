@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -60,7 +61,16 @@ void ReportCommands::connectCommands()
     bind(tool("Copier"), &ReportCommands::copyToClipboard);
     bind(menu("mnuHTML"), &ReportCommands::htmlBeforeTripleTest);
     bind(menu("mnuHTML_TRIPLO"), &ReportCommands::htmlAfterTripleTest);
-    bind(menu("mnuExpHPRIM"), &ReportCommands::exportHprim);
+    if (QAction* hprim = menu("mnuExpHPRIM")) {
+        // The entry is not shown in the menu, yet F8 must reach it: a hidden action takes no
+        // shortcut, so it leaves the menu and lives, shown, on the window itself.
+        for (QObject* holder : hprim->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(holder))
+                m->removeAction(hprim);
+        hprim->setVisible(true);
+        m_form.addAction(hprim);
+        bind(hprim, &ReportCommands::exportHprim);
+    }
     bind(menu("mnuPrintFORM"), &ReportCommands::printForm);
     bind(tool("Imprimer"), &ReportCommands::printForm);
     bind(menu("mnu_Print_Config"), &ReportCommands::printSetup);
