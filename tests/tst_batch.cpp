@@ -41,8 +41,13 @@ BatchRun runBatch(const Sandbox& sandbox, const QStringList& args)
     QProcessEnvironment env = sandboxEnvironment(sandbox, kNow);
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
+    // A file written through a relative path or left in the temporary folder shows in the
+    // sandbox's tree.
+    env.insert(QStringLiteral("TMPDIR"), sandbox.path(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox.path(QStringLiteral("xdg-runtime")));
     QProcess process;
     process.setProcessEnvironment(env);
+    process.setWorkingDirectory(sandbox.path(QStringLiteral("cwd")));
     process.start(QStringLiteral(VELMARINE_EXECUTABLE), args);
     BatchRun r;
     if (!process.waitForFinished(120000)) {
@@ -57,16 +62,17 @@ BatchRun runBatch(const Sandbox& sandbox, const QStringList& args)
     return r;
 }
 
-// Every file under a folder with its bytes (relative path -> bytes).
+// Every file and folder under a folder: relative path -> bytes (folders: "<dossier>").
 QMap<QString, QByteArray> tree(const QString& root)
 {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(root).relativeFilePath(path), readBytes(path));
+        entries.insert(QDir(root).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dossier>") : readBytes(path));
     }
-    return files;
+    return entries;
 }
 
 // A sandbox set up as a used installation (work folder, settings, last record pointing at the
@@ -82,6 +88,10 @@ struct BatchSandbox {
     {
         for (const char* sub : {"/DATA", "/CONFIG", "/DOCUMENTS", "/MODELES"})
             QDir().mkpath(work + QLatin1String(sub));
+        for (const char* sub : {"cwd", "tmp", "xdg-runtime"})
+            QDir().mkpath(sandbox.path(QLatin1String(sub)));
+        QFile::setPermissions(sandbox.path(QStringLiteral("xdg-runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         writeBytes(sandbox.configHome() + QStringLiteral("/CORVANE/VELMARINE.ini"),
                    (QStringLiteral("[VELMARINE]\r\nDossier de Travail=%1\r\nDERNIER=%2\r\nStartUp_MODE=Faux\r\n")
                         .arg(work, record))

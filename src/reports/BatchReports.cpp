@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace batch {
 
@@ -72,6 +73,15 @@ ReportSnapshot loadSnapshot(const QString& path, std::FILE* err)
 {
     Form1 form;
     form.setAttribute(Qt::WA_DontShowOnScreen);
+    // While the fields are filled, the naming rules rebuild the record path inside the work
+    // folder and the town's rule writes into that file: this window gets a work folder of its
+    // own, removed with it, so that no file of the user's is touched. Without one, automatic
+    // naming is switched off, which leaves no record path to write to.
+    const QTemporaryDir scratch;
+    if (scratch.isValid())
+        form.state().workFolder = scratch.path();
+    else
+        form.state().automaticNaming = false;
     form.show();
     const QString defaultsError = form.panel()->applyDefaults();
     if (!defaultsError.isEmpty())
