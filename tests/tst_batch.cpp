@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -62,7 +63,7 @@ BatchRun runBatch(const Sandbox& sandbox, const QStringList& args)
     return r;
 }
 
-// Every file and folder under a folder: relative path -> bytes (folders: "<dossier>").
+// Every entry under a folder: relative path -> bytes of a file, "<dossier>" or "<autre>".
 QMap<QString, QByteArray> tree(const QString& root)
 {
     QMap<QString, QByteArray> entries;
@@ -70,7 +71,9 @@ QMap<QString, QByteArray> tree(const QString& root)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        entries.insert(QDir(root).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dossier>") : readBytes(path));
+        const QFileInfo info = it.fileInfo();
+        entries.insert(QDir(root).relativeFilePath(path),
+                       info.isFile() ? readBytes(path) : QByteArray(info.isDir() ? "<dossier>" : "<autre>"));
     }
     return entries;
 }
@@ -279,6 +282,8 @@ void TestBatch::failures_data()
                                     << int(batch::RecordUnreadable) << QStringLiteral("velmarine: fiche introuvable : ");
     QTest::newRow("folder named as a record") << QStringLiteral("folder") << QStringList{QStringLiteral("--report"), QStringLiteral("%S/dossier.t21")}
                                               << int(batch::RecordUnreadable) << QStringLiteral("velmarine: ce n'est pas un fichier : ");
+    QTest::newRow("named pipe as a record") << QStringLiteral("pipe") << QStringList{QStringLiteral("--report"), QStringLiteral("%S/tube.t21")}
+                                            << int(batch::RecordUnreadable) << QStringLiteral("velmarine: ce n'est pas un fichier : ");
     QTest::newRow("unreadable record") << QStringLiteral("unreadable") << QStringList{QStringLiteral("--report"), QStringLiteral("%R")}
                                        << int(batch::RecordUnreadable) << QStringLiteral("velmarine: fiche illisible : ");
     QTest::newRow("missing argument") << QString() << QStringList{QStringLiteral("--html"), QStringLiteral("%R")}
@@ -303,10 +308,14 @@ void TestBatch::failures()
     if (situation == QStringLiteral("folder"))
         QDir().mkpath(s.sandbox.path(QStringLiteral("dossier.t21")));
     if (situation == QStringLiteral("unreadable")) {
+        // Root reads a file whatever its permissions; a file no one can read stands in.
         if (::geteuid() == 0)
-            QSKIP("root reads every file whatever its permissions");
-        QFile::setPermissions(s.record, QFileDevice::Permissions());
+            args.last() = QStringLiteral("/proc/self/mem");
+        else
+            QFile::setPermissions(s.record, QFileDevice::Permissions());
     }
+    if (situation == QStringLiteral("pipe"))
+        QVERIFY(::mkfifo(QFile::encodeName(s.sandbox.path(QStringLiteral("tube.t21"))).constData(), 0600) == 0);
     if (situation == QStringLiteral("read-only output")) {
         writeBytes(s.sandbox.path(QStringLiteral("protege.HPM")), "protégé");
         QFile::setPermissions(s.sandbox.path(QStringLiteral("protege.HPM")), QFileDevice::ReadOwner);

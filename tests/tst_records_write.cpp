@@ -106,7 +106,7 @@ void TstRecordsWrite::freshFileKeyOrder()
         "[IDENTITE]\r\nTITRE=Mme\r\nNOM=DUPONT\r\nPRENOM=MARIE\r\nDate de Naissance=12/03/1980\r\n"
         "RUE=1 rue des Lilas\r\nVILLE=75001 PARIS\r\n"
         "[T21]\r\nDate de Modification=15/09/2009 09:05:03\r\nAge Calendaire=29 ans\r\n"
-        "CODE=2009 1G1P \r\nDOSSIER=DUPONT MARIE 2009 1G1P\r\nDate de Référence=04/05/2009\r\n"
+        "CODE=\"2009 1G1P \"\r\nDOSSIER=DUPONT MARIE 2009 1G1P\r\nDate de Référence=04/05/2009\r\n"
         "Date DR=16/02/2009\r\nCR=1\r\nDDG=02/03/2009\r\nDate Présumée de l'Accouchement=23/11/2009\r\n"
         "Date du TriploTest=08/06/2009\r\n"
         "Longueur Crânio-Caudale (mm)=55\r\nNuque Médiane pour cette LCC (mm)=1,6\r\n"
@@ -219,7 +219,7 @@ void TstRecordsWrite::roundTrip()
     QCOMPARE(r.birthDate, std::optional<QDate>(screen.born));
     QCOMPARE(r.rue, screen.rue);
     QCOMPARE(r.ville, screen.ville);
-    QCOMPARE(r.code, screen.code.trimmed()); // blanks around a value do not read back
+    QCOMPARE(r.code, screen.code); // the writer quotes a value with blanks at its ends
     QCOMPARE(r.recordName, screen.recordName);
     QVERIFY(!r.identityFromName);
     QCOMPARE(r.dateReference, std::optional<QDate>(screen.measured));

@@ -1,5 +1,7 @@
 #include "platform/Ini.h"
 
+#include "platform/LockFiles.h"
+
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -250,7 +252,7 @@ bool updateFile(const QString& path, bool createMissing, const std::function<boo
     const QMutexLocker processTurn(&processWriters);
     QLockFile lock(target + QStringLiteral(".lock"));
     lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockTimeoutMs))
+    if (!lockfiles::take(lock, kLockTimeoutMs))
         return false;
 
     const QFileInfo info(target);
@@ -414,6 +416,22 @@ bool writeIni(const QString& section, const QString& key, const QString& value, 
     const QByteArray written = toWindows1252(writtenValue(value));
     return updateFile(path, true, [&](QByteArray& bytes) {
         return setValue(bytes, wantedSection, wantedKey, written);
+    });
+}
+
+bool writeIniValues(const QList<IniValue>& values, const QString& path)
+{
+    QList<std::pair<QString, QString>> names;
+    QList<QByteArray> written;
+    for (const IniValue& v : values) {
+        names.append({lookupName(v.section), lookupName(v.key)});
+        written.append(toWindows1252(writtenValue(v.value)));
+    }
+    return updateFile(path, true, [&](QByteArray& bytes) {
+        bool changed = false;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            changed = setValue(bytes, names[i].first, names[i].second, written[i]) || changed;
+        return changed;
     });
 }
 

@@ -2,6 +2,7 @@
 // Private-profile INI files, one value per call by section, key and file path. Files are
 // Windows-1252 with CR LF line ends, and every write replaces the file atomically.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,13 @@ std::optional<QString> findIni(const QString& section, const QString& key, const
 // up to its first NUL character; CR and LF inside it become blanks. False when the file is
 // read-only or could not be written.
 bool writeIni(const QString& section, const QString& key, const QString& value, const QString& path);
+
+// Several writes into one file at once, in order, with the same result as one writeIni call
+// each: one lock, one read and one replace of the file instead of one per value.
+struct IniValue {
+    QString section, key, value;
+};
+bool writeIniValues(const QList<IniValue>& values, const QString& path);
 
 // Removes one key, or a whole section with its keys; false when the file could not be written.
 bool deleteKey(const QString& section, const QString& key, const QString& path);

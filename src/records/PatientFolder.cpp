@@ -56,10 +56,12 @@ PatientFolderResult runPatientFolderStep(const QString& dataFolder, const QStrin
 
     const QString index = paths::join(folder, QStringLiteral("_INDEX.INI"));
     const QString section = QStringLiteral("IDENTITE");
-    result.indexWritten = api_Profiles::writeIni(section, QStringLiteral("NOM"), nom, index)
-        && api_Profiles::writeIni(section, QStringLiteral("PRENOM"), prenom, index)
-        && api_Profiles::writeIni(section, QStringLiteral("DATE_NAISS"), textforms::dateText(birthDate), index)
-        && api_Profiles::writeIni(QStringLiteral("FICHIER"), QStringLiteral("DATE"), textforms::dateTimeText(now), index);
+    result.indexWritten = api_Profiles::writeIniValues(
+        {{section, QStringLiteral("NOM"), nom},
+         {section, QStringLiteral("PRENOM"), prenom},
+         {section, QStringLiteral("DATE_NAISS"), textforms::dateText(birthDate)},
+         {QStringLiteral("FICHIER"), QStringLiteral("DATE"), textforms::dateTimeText(now)}},
+        index);
     return result;
 }
 

@@ -2,12 +2,10 @@
 
 #include "core/TextForms.h"
 #include "platform/Ini.h"
+#include "platform/LockFiles.h"
 #include "platform/Paths.h"
 
-#include <QDeadlineTimer>
 #include <QLockFile>
-#include <QRandomGenerator>
-#include <QThread>
 
 namespace records {
 
@@ -26,17 +24,6 @@ void setError(QString* error, const QString& text)
 
 // Takes the lock, retrying every few milliseconds: QLockFile's own waiting starts at 100 ms
 // and doubles, far longer than the update another copy holds it for.
-bool takeLock(QLockFile& lock, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
-            return false;
-        QThread::msleep(1 + QRandomGenerator::global()->bounded(5));
-    }
-    return true;
-}
-
 QString notWritten(const QString& path)
 {
     return QStringLiteral("Impossible d'écrire dans le fichier : ") + path;
@@ -61,10 +48,16 @@ public:
         return n;
     }
 
-    void write(const QString& key, const QString& value)
+    // Collected, then written with the record's entry in one replace of the file.
+    void write(const QString& key, const QString& value) { m_writes.append({QStringLiteral("CN"), key, value}); }
+
+    bool commit(const api_Profiles::IniValue& entry)
     {
-        if (!api_Profiles::writeIni(QStringLiteral("CN"), key, value, m_path))
-            fail(notWritten(m_path));
+        m_writes.prepend(entry);
+        if (api_Profiles::writeIniValues(m_writes, m_path))
+            return true;
+        fail(notWritten(m_path));
+        return false;
     }
 
     bool failed() const { return m_failed; }
@@ -79,6 +72,7 @@ private:
     QString m_path;
     QString* m_error;
     bool m_failed = false;
+    QList<api_Profiles::IniValue> m_writes;
 };
 
 } // namespace
@@ -123,7 +117,7 @@ Counting recordStatistics(const QString& configFolder, const QString& recordName
     }
     QLockFile lock(statisticsLockFile(configFolder));
     lock.setStaleLockTime(kStaleLockMs);
-    if (!takeLock(lock, kLockTimeoutMs)) {
+    if (!lockfiles::take(lock, kLockTimeoutMs)) {
         setError(error, QStringLiteral("Fichier verrouillé : ") + statisticsFile(configFolder));
         return Counting::Failed;
     }
@@ -133,11 +127,6 @@ Counting recordStatistics(const QString& configFolder, const QString& recordName
     if (api_Profiles::readIni(dossiers, recordName, QStringLiteral("0"), path) != u"0")
         return Counting::AlreadyCounted;
     const QString entry = textforms::singleText(measuredNt) + u'/' + QString::number(crl);
-    if (!api_Profiles::writeIni(dossiers, recordName, entry, path)) {
-        setError(error, notWritten(path));
-        return Counting::Failed;
-    }
-
     CnSection cn(path, error);
     const auto total = cn.number(QStringLiteral("TOTAL"), QStringLiteral("0"));
     const auto count = cn.number(QStringLiteral("NOMBRE"), QStringLiteral("1"));
@@ -152,6 +141,8 @@ Counting recordStatistics(const QString& configFolder, const QString& recordName
         cn.write(QStringLiteral("MIN"), textforms::singleText(measuredNt));
     if (const auto max = cn.number(QStringLiteral("MAX"), QStringLiteral("-1")); max && measuredNt > *max)
         cn.write(QStringLiteral("MAX"), textforms::singleText(measuredNt));
+    if (!cn.commit({dossiers, recordName, entry}))
+        return Counting::Failed;
     return cn.failed() ? Counting::Failed : Counting::Counted;
 }
 

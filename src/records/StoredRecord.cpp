@@ -56,12 +56,14 @@ bool writeRecord(const QString& path, const StoredRecord& record, QString* error
     StoredRecord values = record;
     if (values.dateModification.isEmpty())
         values.dateModification = textforms::dateTimeText(clock_service::now());
-    for (const StoredKey& k : storedKeys()) {
-        if (!api_Profiles::writeIni(*k.section, *k.key, values.*k.member, path)) {
-            if (error)
-                *error = QStringLiteral("Impossible d'écrire dans le fichier : ") + path;
-            return false;
-        }
+    // One replace of the file for all the keys, in the order of the table.
+    QList<api_Profiles::IniValue> entries;
+    for (const StoredKey& k : storedKeys())
+        entries.append({*k.section, *k.key, values.*k.member});
+    if (!api_Profiles::writeIniValues(entries, path)) {
+        if (error)
+            *error = QStringLiteral("Impossible d'écrire dans le fichier : ") + path;
+        return false;
     }
     return true;
 }

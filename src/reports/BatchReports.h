@@ -8,7 +8,10 @@
 //
 // The record is loaded through the main window's own load (a window that is never shown), so
 // the reports are those the window would give. Nothing is written but the report: not the
-// record, not the settings, not the history. Messages the load would show go to standard error.
+// record, not the settings, not the history. Messages the load would show go to standard error
+// and the run goes on, as the window does. Nothing is asked: an existing output is replaced
+// (unless it is read-only), the HPRIM path is used as given, and a record without a name is
+// named after its file. Exit codes: see ExitCode.
 #include <QString>
 #include <QStringList>
 #include <cstdio>
