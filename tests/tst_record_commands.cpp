@@ -85,6 +85,11 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void rightToolbarNeedsAName();
+    void damagedRecordsLoadWithoutWriting_data();
+    void damagedRecordsLoadWithoutWriting();
+    void saveAsOntoAnotherRecordAsks_data();
+    void saveAsOntoAnotherRecordAsks();
+    void noDisplayAtStartUpIsKept();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -285,6 +290,87 @@ void TestRecordCommands::rightToolbarNeedsAName()
     QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("DONNEE MANQUANTE"));
     QVERIFY(form.isVisible());
     QVERIFY(QDir(p.work).entryList({QStringLiteral("*.T21")}, QDir::Files).isEmpty()); // nothing saved
+}
+
+void TestRecordCommands::damagedRecordsLoadWithoutWriting_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    for (const QString& name : QDir(dataPath(QStringLiteral("records"))).entryList({QStringLiteral("*.T21")}, QDir::Files))
+        QTest::newRow(qPrintable(name)) << readBytes(dataPath(QStringLiteral("records/") + name));
+    QByteArray binary(300000, Qt::Uninitialized);
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 2654435761u) >> 24);
+    QTest::newRow("binary") << binary;
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("huge") << QByteArray("[T21]\r\nDOSSIER=") + QByteArray(20 << 20, 'A') + "\r\nCR=1\r\n";
+    QTest::newRow("dates and numbers that do not fit")
+        << QByteArray("[T21]\r\nDate de R\xE9f\xE9rence=31/02/2009\r\nDDG=12-03-1980\r\nNuque Mesur\xE9""e (mm)=2.3\r\n"
+                      "Longueur Cr\xE2nio-Caudale (mm)=abc\r\nS\xE9roTest=\r\n[IDENTITE]\r\nNOM=\r\n");
+}
+
+void TestRecordCommands::damagedRecordsLoadWithoutWriting()
+{
+    QFETCH(QByteArray, content);
+    ReadyProgram p(false);
+    const QString path = p.work + QStringLiteral("/ABIME.T21");
+    QVERIFY(writeBytes(path, content));
+    Form1 form;
+    QVERIFY(form.startUp());
+    for (int i = 0; i < 5; ++i)
+        p.prompts->queue(QStringLiteral("ok")); // age and "CHARGER VALEURS" boxes
+    form.records()->openChosen(path);
+    QCOMPARE(readBytes(path), content);
+    for (const prompts::PromptRecord& r : p.prompts->records())
+        QVERIFY2(QStringList({QStringLiteral("CHARGER VALEURS"), QStringLiteral("MERE TROP JEUNE"), QStringLiteral("MERE TROP AGEE")})
+                     .contains(r.title),
+                 qPrintable(r.title));
+    // The window still computes.
+    QVERIFY(form.panel()->widgets().rr_AGE->text().endsWith(QStringLiteral(" a terme")));
+}
+
+void TestRecordCommands::saveAsOntoAnotherRecordAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes replaces") << QStringLiteral("yes") << true;
+    QTest::newRow("no keeps the other record") << QStringLiteral("no") << false;
+}
+
+void TestRecordCommands::saveAsOntoAnotherRecordAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    ReadyProgram p(false);
+    const QString other = p.work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    const QByteArray otherBytes("[IDENTITE]\r\nNOM=MARTIN\r\n");
+    QVERIFY(writeBytes(other, otherBytes));
+    Form1 form;
+    QVERIFY(form.startUp());
+    typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
+    p.prompts->queue(other);
+    p.prompts->queue(answer);
+    form.action(QStringLiteral("mnuDIALOG_SAVEAS"))->trigger();
+    QCOMPARE(p.prompts->records().size(), 2);
+    QCOMPARE(p.prompts->records().at(1).buttons, prompts::Buttons::YesNo);
+    QVERIFY(p.prompts->records().at(1).text.startsWith(other));
+    QCOMPARE(readBytes(other) != otherBytes, replaced);
+}
+
+void TestRecordCommands::noDisplayAtStartUpIsKept()
+{
+    ReadyProgram p;
+    {
+        Form1 form;
+        QVERIFY(form.startUp());
+        auto* dialog = form.findChild<QDialog*>(QStringLiteral("Dialog_OPEN"));
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->findChild<QAction*>(QStringLiteral("mnu_OPEN_NODISPLAY"))->trigger();
+        QVERIFY(form.close());
+    }
+    QCOMPARE(ApiRegKey::read(QStringLiteral("StartUp_MODE")), QStringLiteral("Faux"));
+    Form1 again;
+    QVERIFY(again.startUp());
+    QVERIFY(!again.findChild<QDialog*>(QStringLiteral("Dialog_OPEN")));
 }
 
 QTEST_MAIN(TestRecordCommands)

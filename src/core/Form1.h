@@ -50,6 +50,9 @@ public:
     void Reset_Couleurs();
     // Shows (true) or hides (false) the status bar.
     void CacheOUTILS(bool show);
+    // "Ask which record to open at start-up": read at start-up, written by the close sequence.
+    bool askAtStartUp() const { return m_askAtStartUp; }
+    void setAskAtStartUp(bool ask) { m_askAtStartUp = ask; }
     // Ends the program at once, without the close sequence (purge commands).
     void endAtOnce();
 
@@ -109,6 +112,7 @@ private:
     RecordCommands* m_records = nullptr;
     QString m_doctorName;
     bool m_modified = false;
+    bool m_askAtStartUp = true;
     bool m_endingAtOnce = false;
     bool m_closing = false;
     QHash<QString, QLabel*> m_panels;

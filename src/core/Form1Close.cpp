@@ -56,8 +56,7 @@ bool Form1::runCloseSequence()
         ApiRegKey::write(QStringLiteral("VOIROUTILS"), flag(tools->isChecked()));
     if (QAction* status = action(QStringLiteral("mnuViewStatus")))
         ApiRegKey::write(QStringLiteral("VOIRSTATUS"), flag(status->isChecked()));
-    ApiRegKey::write(QStringLiteral("StartUp_MODE"),
-                     flag(textforms::parseFlag(ApiRegKey::read(QStringLiteral("StartUp_MODE")), true)));
+    ApiRegKey::write(QStringLiteral("StartUp_MODE"), flag(m_askAtStartUp));
     // 4. The record's values.
     if (writeRecordValues)
         writeRecordValues();

@@ -102,12 +102,13 @@ bool Form1::startUp(const QString& commandLine)
         loadRecordHook(last);
     }
     // 14. A record named on the command line, else the start-up mode.
+    m_askAtStartUp = textforms::parseFlag(ApiRegKey::read(QStringLiteral("StartUp_MODE")), true);
     if (!commandLine.isEmpty()) {
         m_state.recordPath = commandLine;
         prompts::msgBox(commandLine);
         if (loadRecordHook)
             loadRecordHook(commandLine);
-    } else if (textforms::parseFlag(ApiRegKey::read(QStringLiteral("StartUp_MODE")), true)) {
+    } else if (m_askAtStartUp) {
         if (openDialogHook)
             openDialogHook();
     } else if (lastRecordHook) {

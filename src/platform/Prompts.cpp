@@ -113,3 +113,14 @@ Answer escapeAnswer(Buttons buttons)
 }
 
 } // namespace prompts
+
+namespace prompts {
+
+bool confirmReplace(const QString& path, const QString& title)
+{
+    return msgBox(path + QStringLiteral(" existe déjà.\r\nVoulez-vous le remplacer ?"), title, Icon::Warning,
+                  Buttons::YesNo, Answer::No)
+        == Answer::Yes;
+}
+
+} // namespace prompts

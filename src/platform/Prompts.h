@@ -31,6 +31,7 @@ public:
     virtual QString input(const QString& prompt, const QString& title, const QString& proposed) = 0;
     // File dialogs give the chosen path, or an empty text when cancelled.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    // The save dialog does not ask about an existing file: its caller does (confirmReplace).
     virtual QString saveFile(const QString& title, const QString& proposedPath, const QString& filter) = 0;
     virtual QString folder(const QString& prompt, const QString& startFolder) = 0;
     // True when the user accepted; `font` then holds the choice.
@@ -49,6 +50,8 @@ PromptService* installed();
 Answer msgBox(const QString& text, const QString& title = {}, Icon icon = Icon::None,
               Buttons buttons = Buttons::Ok, Answer defaultButton = Answer::Ok);
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& proposed = {});
+// The standard question before a save replaces an existing file; true to replace.
+bool confirmReplace(const QString& path, const QString& title);
 
 QString iconName(Icon icon);
 QString buttonsName(Buttons buttons);

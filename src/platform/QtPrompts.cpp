@@ -157,8 +157,11 @@ QString QtPromptService::openFile(const QString& title, const QString& folder, c
 
 QString QtPromptService::saveFile(const QString& title, const QString& proposedPath, const QString& filter)
 {
-    // The dialog asks before replacing an existing file (no DontConfirmOverwrite).
-    return QFileDialog::getSaveFileName(dialogParent(), title, proposedPath, dialogFilter(filter));
+    // The callers ask before replacing a file, once they have added the default extension (the
+    // dialog's own check would look at the name without it), so the question goes through the
+    // prompt service like every other.
+    return QFileDialog::getSaveFileName(dialogParent(), title, proposedPath, dialogFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtPromptService::folder(const QString& prompt, const QString& startFolder)

@@ -35,7 +35,10 @@ OpenDialog::OpenDialog(const QString& workFolder, QWidget* parent)
     options->setObjectName(QStringLiteral("mnu_OPT"));
     QAction* noDisplay = options->addAction(QStringLiteral("Ne plus afficher au démarrage"));
     noDisplay->setObjectName(QStringLiteral("mnu_OPEN_NODISPLAY"));
-    connect(noDisplay, &QAction::triggered, this, [this] { close(); });
+    connect(noDisplay, &QAction::triggered, this, [this] {
+        emit noDisplayRequested();
+        close();
+    });
     layout->setMenuBar(menuBar);
 
     auto* frame = new QGroupBox(QStringLiteral("&Chercher un Nom de Fichier"), this);

@@ -21,6 +21,8 @@ signals:
     void openRequested(const QString& path);
     void newRequested();
     void exploreRequested();
+    // "Ne plus afficher au démarrage": reopen the last record at start-up instead.
+    void noDisplayRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

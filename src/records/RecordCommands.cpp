@@ -265,6 +265,9 @@ void RecordCommands::saveAs()
         return;
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QStringLiteral(".T21");
+    // Writing into another record's file would merge two patients' data: ask first.
+    if (paths::fileExists(chosen) && !prompts::confirmReplace(paths::resolveCase(chosen), QStringLiteral("Enregistrer sous")))
+        return;
     state.recordPath = chosen;
     rememberLast(chosen);
     const QString error = SauverValeurs();
@@ -317,6 +320,7 @@ void RecordCommands::openDialog()
         connect(m_openDialog, &OpenDialog::openRequested, this, &RecordCommands::openChosen);
         connect(m_openDialog, &OpenDialog::newRequested, this, &RecordCommands::newRecord);
         connect(m_openDialog, &OpenDialog::exploreRequested, this, &RecordCommands::explorePatientFolder);
+        connect(m_openDialog, &OpenDialog::noDisplayRequested, this, [this] { m_form.setAskAtStartUp(false); });
         connect(m_openDialog, &QObject::destroyed, this, [this] { m_openDialog = nullptr; });
     }
     m_openDialog->showFresh();
