@@ -304,7 +304,7 @@ void TestRecordCommands::damagedRecordsLoadWithoutWriting_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("huge") << QByteArray("[T21]\r\nDOSSIER=") + QByteArray(20 << 20, 'A') + "\r\nCR=1\r\n";
     QTest::newRow("dates and numbers that do not fit")
-        << QByteArray("[T21]\r\nDate de R\xE9f\xE9rence=31/02/2009\r\nDDG=12-03-1980\r\nNuque Mesur\xE9""e (mm)=2.3\r\n"
+        << QByteArray("[T21]\r\nDate de R\xE9""f\xE9rence=31/02/2009\r\nDDG=12-03-1980\r\nNuque Mesur\xE9""e (mm)=2.3\r\n"
                       "Longueur Cr\xE2nio-Caudale (mm)=abc\r\nS\xE9roTest=\r\n[IDENTITE]\r\nNOM=\r\n");
 }
 
