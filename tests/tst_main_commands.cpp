@@ -42,6 +42,7 @@ private slots:
     void pasteDocument();
     void droppedRecordIsOffered();
     void manualAboutAndCompanions();
+    void menuShortcutsWinOverFields();
 };
 
 void TestMainCommands::ctrlShiftKeys_data()
@@ -167,6 +168,21 @@ void TestMainCommands::manualAboutAndCompanions()
     QCOMPARE(desktop->calls(), (QStringList{
         QStringLiteral("startProgram ") + p.sandbox.programFolder() + QStringLiteral("/APPS/velmarine-rv"),
         QStringLiteral("openManual ") + p.sandbox.programFolder() + QStringLiteral("/velmarine.chm")}));
+}
+
+void TestMainCommands::menuShortcutsWinOverFields()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QLineEdit* nom = form.panel()->widgets().Nom;
+    nom->setFocus();
+    p.prompts->queue(QStringLiteral("cancel"));
+    QTest::keyClick(nom, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(p.prompts->records().size(), 1);
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("COPIER LES CALCULS DANS LE PRESSE PAPIER"));
 }
 
 QTEST_MAIN(TestMainCommands)

@@ -90,6 +90,7 @@ private slots:
     void saveAsOntoAnotherRecordAsks_data();
     void saveAsOntoAnotherRecordAsks();
     void noDisplayAtStartUpIsKept();
+    void loadingWritesNoOtherRecord();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -371,6 +372,32 @@ void TestRecordCommands::noDisplayAtStartUpIsKept()
     Form1 again;
     QVERIFY(again.startUp());
     QVERIFY(!again.findChild<QDialog*>(QStringLiteral("Dialog_OPEN")));
+}
+
+void TestRecordCommands::loadingWritesNoOtherRecord()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
+    const QString first = form.state().recordPath;
+    p.prompts->queue(first);
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    const QByteArray firstBytes = readBytes(first);
+    const QString other = p.work + QStringLiteral("/MARTIN ANNE 2008 2G1P.T21");
+    const QByteArray otherBytes("[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nVILLE=LYON\r\nRUE=2 quai\r\n"
+                                "[T21]\r\nDOSSIER=MARTIN ANNE 2008 2G1P\r\nDate de R\xE9""f\xE9rence=10/10/2008\r\n"
+                                "[DOSSIER]\r\nGESTE=2\r\n");
+    QVERIFY(writeBytes(other, otherBytes));
+    // The undo command loads the record at the record path with automatic naming still on.
+    QVERIFY(form.state().automaticNaming);
+    form.state().recordPath = other;
+    form.action(QStringLiteral("mnu_EDIT_Annule"))->trigger();
+    QCOMPARE(form.state().recordPath, other);
+    QCOMPARE(form.state().recordName, QStringLiteral("MARTIN ANNE 2008 2G1P"));
+    QCOMPARE(readBytes(first), firstBytes);
+    QCOMPARE(readBytes(other), otherBytes);
+    QCOMPARE(QDir(p.work).entryList({QStringLiteral("*.T21")}, QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(TestRecordCommands)

@@ -100,6 +100,7 @@ private:
     void saveLists();
     void onKeyPress(QKeyEvent* event);
     void onKeyRelease(QKeyEvent* event);
+    bool isMenuShortcut(QObject* watched, const QKeyEvent* event) const;
     void connectToolbar2();
     bool namedPatientSavedAndHidden();
     void toolbar2Action(const QString& key);

@@ -186,6 +186,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(watched, static_cast<QKeyEvent*>(event))) {
+        // The window's commands come before a field's own keys (Ctrl+C is the report, not the
+        // field's copy): the field does not claim the key, and the shortcut runs.
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // A key travels up from the focused field to the window: handle it once, where it starts.
         auto* w = qobject_cast<QWidget*>(watched);
@@ -261,4 +267,16 @@ void Form1::onKeyRelease(QKeyEvent* event)
     // The letter window and its templates are not part of this version yet: every letter key
     // is reported as unassigned rather than doing nothing.
     prompts::msgBox(QString::number(keyCode(event)) + QStringLiteral(" n'est pas affectée"));
+}
+
+bool Form1::isMenuShortcut(QObject* watched, const QKeyEvent* event) const
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w == this || w->window() != this)
+        return false;
+    const QKeySequence pressed(event->keyCombination());
+    for (const QAction* a : m_actions)
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+            return true;
+    return false;
 }

@@ -80,6 +80,10 @@ void RecordCommands::connectCommands()
 
 void RecordCommands::CONSTRUIRE_NomFichierPatient()
 {
+    // While a record is being loaded, its fields pass through half-filled states (the date of
+    // the measurement before the name): a record keeps the name and path its caller gave it.
+    if (m_loading)
+        return;
     ProgramState& state = m_form.state();
     const RiskWidgets& w = m_form.panel()->widgets();
     if (api_Profiles::isNul(state.recordName) && !state.recordName.isEmpty())
@@ -167,7 +171,9 @@ QString RecordCommands::loadValuesOnly(const QString& path)
     // the record file at once): the record path is set aside while the fields are filled.
     const QString recordPath = state.recordPath;
     state.recordPath.clear();
+    m_loading = true;
     const QString error = records::applyRecord(m_form, record);
+    m_loading = false;
     state.recordPath = recordPath;
     return error;
 }

@@ -52,4 +52,5 @@ private:
 
     Form1& m_form;
     OpenDialog* m_openDialog = nullptr;
+    bool m_loading = false;
 };
