@@ -25,10 +25,10 @@ export VELMARINE_HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" VELMARIN
 "$build/velmarine" --script "$sandbox/quit.txt" >/dev/null 2>&1 # warm the caches
 program=$(time_runs 21 "$build/velmarine" --script "$sandbox/quit.txt" | median_ms)
 minimal=$(time_runs 21 "$build/bench/bench_minimal_qt" | median_ms)
-echo "start-up to the main window: median ${program} ms (minimal Qt Widgets program: ${minimal} ms, ratio $(awk -v a="$program" -v b="$minimal" 'BEGIN{printf "%.2f", a/b}'))"
+echo "start-up to the main window and scripted quit: median ${program} ms (minimal Qt Widgets program with one label: ${minimal} ms, ratio $(awk -v a="$program" -v b="$minimal" 'BEGIN{printf "%.2f", a/b}'))"
 
 # Benchmarks written as programs.
 for b in "$build"/bench/bench_*; do
-  case "$(basename "$b")" in bench_minimal_qt) continue ;; esac
-  [ -x "$b" ] && "$b"
+  case "$(basename "$b")" in bench_minimal_qt*) continue ;; esac
+  if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
 done
