@@ -11,6 +11,7 @@
 #include "records/OpenDialog.h"
 #include "records/PatientFolder.h"
 #include "records/RecordBinding.h"
+#include "records/RecordNamePrompt.h"
 #include "records/RecordNaming.h"
 #include "records/SaveLogs.h"
 #include "records/WorkFolderSetup.h"
@@ -257,9 +258,7 @@ void RecordCommands::saveAs()
     ProgramState& state = m_form.state();
     if (api_Profiles::isNul(state.recordName)) {
         CONSTRUIRE_NomFichierPatient();
-        const QString answer = prompts::inputBox(QStringLiteral("Vous devez donnner un NOM a cette patiente"),
-                                                 QStringLiteral("NOM DE DOSSIER REQUIS"),
-                                                 api_Profiles::stripNul(state.recordName));
+        const QString answer = records::askRecordName(api_Profiles::stripNul(state.recordName));
         if (answer.isEmpty())
             return;
         state.recordName = answer;

@@ -7,6 +7,7 @@
 #include "platform/Print.h"
 #include "platform/Prompts.h"
 #include "records/RecordCommands.h"
+#include "records/RecordNamePrompt.h"
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
 #include "reports/ReportFile.h"
@@ -30,8 +31,6 @@ using prompts::Icon;
 
 namespace {
 
-const QString kNameRequiredTitle = QStringLiteral("NOM DE DOSSIER REQUIS");
-const QString kNameRequiredPrompt = QStringLiteral("Vous devez donnner un NOM a cette patiente");
 const QString kReplaceQuestion = QStringLiteral("Ce fichier existe déja ! , voulez vous le remplacer ?");
 const QString kWriteFailedTitle = QStringLiteral("ECRITURE IMPOSSIBLE");
 
@@ -106,7 +105,7 @@ QString ReportCommands::requireRecordName(const QString& proposed)
     const QString current = api_Profiles::stripNul(state.recordName);
     if (!current.isEmpty())
         return current;
-    const QString answer = prompts::inputBox(kNameRequiredPrompt, kNameRequiredTitle, proposed);
+    const QString answer = records::askRecordName(proposed);
     if (!answer.isEmpty())
         state.recordName = answer;
     return answer;
