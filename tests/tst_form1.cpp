@@ -174,6 +174,8 @@ void TestForm1::closeWithUnsavedChangesAsks()
     p.prompts->queue(QStringLiteral("ok")); // new version
     Form1 form;
     QVERIFY(form.startUp());
+    form.panel()->widgets().Nom->setText(QStringLiteral("DUPONT"));
+    form.panel()->widgets().Prenom->setEditText(QStringLiteral("MARIE"));
     form.state().recordName = QStringLiteral("DUPONT MARIE 2009 1G1P");
     const QString record = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.t21");
     QVERIFY(writeBytes(record, "[T21]\r\n"));

@@ -100,6 +100,10 @@ void TestStartup::firstRunThenNormalRun()
     QCOMPARE(readIni(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), appIni(sandbox)), QStringLiteral("5.3.43"));
     for (const char* sub : {"DATA", "CONFIG", "DOCUMENTS", "MODELES"})
         QVERIFY(QDir(work + QLatin1Char('/') + QLatin1String(sub)).exists());
+    // An untouched blank record leaves no record file and no nameless patient folder behind.
+    QCOMPARE(QDir(work).entryList({QStringLiteral("*.t21")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(work + QStringLiteral("/DATA")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFile::exists(work + QStringLiteral("/CONFIG/historique.ini")));
 
     // A normal close wrote the version: the next start-up asks nothing.
     SessionResult second = runSession(sandbox, QStringLiteral("dump Form1\nquit\n"), QStringLiteral("16/06/2009 09:00:00"));

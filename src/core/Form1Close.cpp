@@ -57,8 +57,10 @@ bool Form1::runCloseSequence()
     if (QAction* status = action(QStringLiteral("mnuViewStatus")))
         ApiRegKey::write(QStringLiteral("VOIRSTATUS"), flag(status->isChecked()));
     ApiRegKey::write(QStringLiteral("StartUp_MODE"), flag(m_askAtStartUp));
-    // 4. The record's values.
-    if (writeRecordValues)
+    // 4. The record's values: into its file, or into a new file when the record has changes. An
+    // untouched blank record is not written (it would leave a nameless record file, and a
+    // history and statistics entry, behind every session).
+    if (writeRecordValues && !m_state.recordPath.isEmpty() && (m_modified || paths::fileExists(m_state.recordPath)))
         writeRecordValues();
     // 5. Lists.
     saveLists();

@@ -102,8 +102,16 @@ void Form1::pasteDocument()
     const QString answer = prompts::inputBox(text, QStringLiteral("CREER UN RESULTAT AVEC CE TEXTE ?"), proposed);
     if (answer.isEmpty())
         return;
-    // The file always takes the proposed name: a typed answer only confirms.
+    // The file always takes the proposed name: a typed answer only confirms. The first save of
+    // a record goes through "save as", which leaves the patient folder unset.
+    if (m_state.patientFolder.isEmpty() && patientFolderHook)
+        patientFolderHook();
     const QString path = paths::join(m_state.patientFolder, proposed);
+    if (m_state.patientFolder.isEmpty()) {
+        prompts::msgBox(QStringLiteral("Pas de dossier patient pour %1").arg(proposed), QStringLiteral("Toolbar2_buttonClick"),
+                        Icon::Error);
+        return;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(windows1252::encode(text + QStringLiteral("\r\n"))) < 0
         || !file.commit()) {

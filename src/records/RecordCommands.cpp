@@ -112,6 +112,9 @@ QString RecordCommands::patientFolderStep()
 {
     ProgramState& state = m_form.state();
     const RiskWidgets& w = m_form.panel()->widgets();
+    // A folder named by the birth date alone would belong to no patient (a blank record).
+    if (w.Nom->text().trimmed().isEmpty() && w.Prenom->currentText().trimmed().isEmpty())
+        return QStringLiteral("Le dossier de la patiente demande un nom ou un prénom");
     const records::PatientFolderResult result = records::runPatientFolderStep(
         state.dataFolder, w.Nom->text(), w.Prenom->currentText(), w.dt_DDN->date(), clock_service::now());
     if (!result.ok())
