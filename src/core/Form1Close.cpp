@@ -64,24 +64,26 @@ bool Form1::runCloseSequence()
         writeRecordValues();
     // 5. Lists.
     saveLists();
-    // 6. Laboratories, numbered by their place in the list (an empty entry leaves a gap).
+    // 6. Laboratories, numbered by their place in the list (an empty entry leaves a gap); one
+    // replace of the file, with the same result as the key-by-key writes.
     const QString ini = m_state.appIniFile;
     const QString labos = QStringLiteral("LABOS");
-    api_Profiles::writeIni(labos, QStringLiteral("NOMBRE"), QString(), ini);
+    QList<api_Profiles::IniValue> values{{labos, QStringLiteral("NOMBRE"), QString()}};
     int written = 0;
     if (auto* list = findChild<QComboBox*>(QStringLiteral("listLABOS"))) {
         for (int i = 0; i < list->count(); ++i) {
             const QString entry = list->itemText(i);
             if (entry.isEmpty())
                 continue;
-            api_Profiles::writeIni(labos, QString::number(i + 1), entry, ini);
+            values.append({labos, QString::number(i + 1), entry});
             ++written;
         }
     }
-    api_Profiles::writeIni(labos, QStringLiteral("NOMBRE"), QString::number(written), ini);
+    values.append({labos, QStringLiteral("NOMBRE"), QString::number(written)});
     // 7. Version and last use.
-    api_Profiles::writeIni(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), bareVersion(), ini);
-    api_Profiles::writeIni(QStringLiteral("VELMARINE"), QStringLiteral("DERN_UTILISATION"),
-                           textforms::dateTimeText(clock_service::now()), ini);
+    values.append({QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), bareVersion()});
+    values.append({QStringLiteral("VELMARINE"), QStringLiteral("DERN_UTILISATION"),
+                   textforms::dateTimeText(clock_service::now())});
+    api_Profiles::writeIniValues(values, ini);
     return true;
 }

@@ -247,6 +247,12 @@ bool updateFile(const QString& path, bool createMissing, const std::function<boo
     if (path.isEmpty())
         return false;
     const QString target = paths::resolveCase(path);
+    // A write that changes nothing needs neither the lock nor a new file (most settings written
+    // at start-up and at close are already there).
+    if (const QFileInfo before(target); before.isFile() && !paths::isReadOnly(target)) {
+        if (auto current = readWholeFile(target); current && !edit(*current))
+            return true;
+    }
     // Threads of this process queue here; the lock file's polling is for other processes.
     static QMutex processWriters;
     const QMutexLocker processTurn(&processWriters);

@@ -94,10 +94,12 @@ bool setUp(ProgramState& state, const QString& programFolder, QString* error)
     if (!ApiRegKey::write(QStringLiteral("Dossier de Travail"), state.workFolder) && error)
         *error = QStringLiteral("Impossible d'enregistrer le dossier de travail");
     const QString ini = state.appIniFile;
-    bool ok = api_Profiles::writeIni(QStringLiteral("DOSSIERS"), QStringLiteral("DOS_DATA"), state.dataFolder, ini);
-    ok = api_Profiles::writeIni(QStringLiteral("DOSSIERS"), QStringLiteral("DOS_CONF"), state.configFolder, ini) && ok;
-    ok = api_Profiles::writeIni(QStringLiteral("DOSSIERS"), QStringLiteral("DOS_MODELES"), state.templatesFolder, ini) && ok;
-    ok = api_Profiles::writeIni(QStringLiteral("DOSSIERS"), QStringLiteral("DOS_APPS"), state.appsFolder, ini) && ok;
+    const QString section = QStringLiteral("DOSSIERS");
+    const bool ok = api_Profiles::writeIniValues({{section, QStringLiteral("DOS_DATA"), state.dataFolder},
+                                                  {section, QStringLiteral("DOS_CONF"), state.configFolder},
+                                                  {section, QStringLiteral("DOS_MODELES"), state.templatesFolder},
+                                                  {section, QStringLiteral("DOS_APPS"), state.appsFolder}},
+                                                 ini);
     if (!ok && error)
         *error = QStringLiteral("Impossible d'écrire le fichier %1").arg(ini);
     return true;
