@@ -122,12 +122,16 @@ int main(int argc, char** argv)
               "[DOSSIERS]\r\n" + counted + "[CN]\r\nTOTAL=" + QByteArray::number(total) + "\r\nNOMBRE="
                   + QByteArray::number(kRecords + 1) + "\r\nMOYENNE=1,5\r\nMIN=0,5\r\nMAX=4\r\n");
 
-    std::vector<double> save, record, logs, folder, load, listing, keystroke;
+    std::vector<double> firstSave, save, record, logs, folder, load, listing, keystroke;
     for (int i = 0; i < runs; ++i) {
         const QString name = QStringLiteral("BENCH%1 MARIE 2009 1G1P").arg(i);
         const QString path = work + '/' + name + ".T21";
-        const auto stored = sampleRecord(name);
+        auto stored = sampleRecord(name);
+        stored.seroTest = QStringLiteral("350"); // the later save writes an edited record
         double r = 0, l = 0, f = 0;
+        // The first save of a record creates its file (the name is looked up without regard to
+        // case among the 20,000 files); every later save rewrites it.
+        firstSave.push_back(timeMs([&] { records::writeRecord(path, sampleRecord(name)); }));
         save.push_back(timeMs([&] {
             r = timeMs([&] { records::writeRecord(path, stored); });
             l = timeMs([&] {
@@ -155,6 +159,7 @@ int main(int argc, char** argv)
 
     std::printf("records in history/statistics/work folder: %d (%lld files listed)\n", kRecords,
                 static_cast<long long>(names.size()));
+    std::printf("first save of a new record file:  median %.1f ms over %d\n", median(firstSave), runs);
     std::printf("save (record + history + statistics + patient folder): median %.1f ms over %d\n", median(save), runs);
     std::printf("  record file (35 keys):       median %.1f ms\n", median(record));
     std::printf("  history + statistics:        median %.1f ms\n", median(logs));
