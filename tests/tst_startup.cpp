@@ -59,6 +59,7 @@ private slots:
     void purge();
     void unwritableProgramFolderStillStarts();
     void corruptSettingsStillStart();
+    void recordNamedOnTheCommandLine();
 };
 
 void TestStartup::firstRunThenNormalRun()
@@ -209,6 +210,25 @@ void TestStartup::corruptSettingsStillStart()
                                      + QStringLiteral("dump Prenom\ndump Form1\nquit\n"));
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!r.dump(QStringLiteral("Form1")).isEmpty());
+}
+
+void TestStartup::recordNamedOnTheCommandLine()
+{
+    Sandbox sandbox;
+    const QString work = sandbox.path(QStringLiteral("work"));
+    QDir().mkpath(work);
+    QCOMPARE(runSession(sandbox, firstRunAnswers(work) + QStringLiteral("quit\n")).exitCode, 0);
+    const QString record = work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    QVERIFY(writeBytes(record, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1975\r\n"
+                               "[T21]\r\nDOSSIER=MARTIN ANNE 2009 1G1P\r\n"));
+    // The desktop passes the path in double quotes: they are removed before the path is used.
+    const SessionResult r = runSession(sandbox, QStringLiteral("answer ok\ndump Nom\ndump dt_DDN\n"), QStringLiteral("15/06/2009 10:00:00"),
+                                       {QLatin1Char('"') + record + QLatin1Char('"')});
+    QCOMPARE(r.exitCode, 0);
+    const QStringList prompts = r.linesStartingWith(QStringLiteral("prompt "));
+    QCOMPARE(SessionResult::field(prompts.value(0), QStringLiteral("text")), record);
+    QCOMPARE(SessionResult::field(r.dump(QStringLiteral("Nom")), QStringLiteral("text")), QStringLiteral("MARTIN"));
+    QCOMPARE(SessionResult::field(r.dump(QStringLiteral("dt_DDN")), QStringLiteral("text")), QStringLiteral("03/02/1975"));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
