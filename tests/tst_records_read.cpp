@@ -81,7 +81,7 @@ private slots:
     void badInput();
     void binaryFiles();
     void hugeFile();
-    void longValueCut();
+    void longValueWhole();
 };
 
 void TstRecordsRead::missingFileGivesDefaults()
@@ -395,12 +395,14 @@ void TstRecordsRead::hugeFile()
     QCOMPARE(r.longueurCC, std::optional<int>(63));
 }
 
-void TstRecordsRead::longValueCut()
+void TstRecordsRead::longValueWhole()
 {
+    // A value longer than 254 characters comes back whole, so that a save does not cut it.
+    const QString street = QStringLiteral("Résidence ") + QString(300, u'B');
     const QString longName(100000, u'A');
-    const LoadedRecord r = loadUntouched(recordBytes({"[IDENTITE]", "NOM=" + longName, "[T21]", "DOSSIER=" + longName}));
-    QCOMPARE(r.nom, longName.left(254));
-    QCOMPARE(r.recordName, longName.left(254));
+    const LoadedRecord r = loadUntouched(recordBytes({"[IDENTITE]", "RUE=" + street, "[T21]", "DOSSIER=" + longName}));
+    QCOMPARE(r.rue, street);
+    QCOMPARE(r.recordName, longName);
 }
 
 QTEST_GUILESS_MAIN(TstRecordsRead)

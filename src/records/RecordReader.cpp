@@ -18,16 +18,11 @@ class Reader {
 public:
     Reader(const QString& path, LoadedRecord& out) : m_path(path), m_out(out) {}
 
-    // The stored text, nullopt when the key (or section, or file) is missing. Like every INI
-    // read, a value comes back cut to 254 characters, so a damaged file cannot pour megabytes
-    // into a field.
+    // The stored text, whole, nullopt when the key (or section, or file) is missing. Long texts
+    // come back entire: a value cut here would be saved cut.
     std::optional<QString> stored(const QString& section, const QString& key) const
     {
-        constexpr qsizetype kIniValueLimit = 254;
-        auto value = api_Profiles::findIni(section, key, m_path);
-        if (value)
-            value->truncate(kIniValueLimit);
-        return value;
+        return api_Profiles::findIni(section, key, m_path);
     }
 
     // The stored text, or `defaultValue` when missing. A stored empty value stays empty: it is
