@@ -2,6 +2,8 @@
 
 #include "Version.h"
 #include "core/MainMenus.h"
+#include "core/TextForms.h"
+#include "platform/Clock.h"
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -88,6 +91,18 @@ void Form1::buildStatusBar()
         m_panels.insert(QString::fromLatin1(p.key), label);
     }
     bar->installEventFilter(this);
+    // The date and time panels follow the clock, as a status bar's date and time panels do.
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &Form1::refreshClockPanels);
+    clock->start(10000);
+    refreshClockPanels();
+}
+
+void Form1::refreshClockPanels()
+{
+    const QDateTime now = clock_service::now();
+    setStatusPanel(QStringLiteral("DATE"), textforms::dateText(now.date()));
+    setStatusPanel(QStringLiteral("HEURE"), now.time().toString(QStringLiteral("HH:mm")));
 }
 
 QString Form1::statusPanel(const QString& key) const

@@ -96,6 +96,8 @@ private:
     void showManual();
     void showAbout();
     void runCompanion(const QString& fileName);
+    void fitToFrames(const QRect& available);
+    void refreshClockPanels();
     void loadLists();
     void saveLists();
     void onKeyPress(QKeyEvent* event);

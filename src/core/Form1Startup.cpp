@@ -15,7 +15,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStatusBar>
+#include <QToolBar>
 
 using prompts::Icon;
 
@@ -85,6 +89,9 @@ bool Form1::startUp(const QString& commandLine)
     loadLists();
     show();
     ValDefaut();
+    // Sized once the defaults have filled the frames' texts.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        fitToFrames(screen->availableGeometry());
 
     if (ApiRegKey::read(QStringLiteral("FIRST")).isEmpty()
         && !ApiRegKey::write(QStringLiteral("FIRST"), nowText()))
@@ -128,6 +135,18 @@ bool Form1::startUp(const QString& commandLine)
     if (QAction* drag = action(QStringLiteral("mnu_VIEW_DRAG")))
         drag->setChecked(dragWindow);
     return true;
+}
+
+void Form1::fitToFrames(const QRect& available)
+{
+    // Large enough to show the whole of the frames when the screen allows it (the frames scroll
+    // on a smaller screen).
+    const QSize frames = m_panel->sizeHint().expandedTo(m_panel->minimumSizeHint());
+    // Scroll area frame, margins and the room of a scroll bar.
+    const int chrome = 32 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted(frames.width() + m_toolbar1->sizeHint().width() + m_toolbar2->sizeHint().width() + chrome,
+                       frames.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + chrome);
+    resize(wanted.boundedTo(available.size() - QSize(16, 16)));
 }
 
 void Form1::loadLists()
