@@ -89,9 +89,6 @@ bool Form1::startUp(const QString& commandLine)
     loadLists();
     show();
     ValDefaut();
-    // Sized once the defaults have filled the frames' texts.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        fitToFrames(screen->availableGeometry());
 
     if (ApiRegKey::read(QStringLiteral("FIRST")).isEmpty()
         && !ApiRegKey::write(QStringLiteral("FIRST"), nowText()))
@@ -124,6 +121,9 @@ bool Form1::startUp(const QString& commandLine)
     // 15. The patient folder.
     if (patientFolderHook)
         patientFolderHook();
+    // Sized once the record has filled the frames (the serum frame may be shown).
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        fitToFrames(screen->availableGeometry());
 
     m_modified = false;
     if (!lastError.isEmpty())
