@@ -148,6 +148,11 @@ QAction* Form1::action(const QString& name) const
     return m_actions.value(name);
 }
 
+QAction* Form1::toolAction(const QToolBar* toolbar, const QString& key) const
+{
+    return toolbar ? toolbar->findChild<QAction*>(key) : nullptr;
+}
+
 void Form1::showMainWindow()
 {
     show();

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "risk/RiskHost.h"
 
+#include <QAction>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -57,6 +58,17 @@ public:
     void endAtOnce();
 
     QAction* action(const QString& name) const;
+    // A toolbar button by key ("Nouveau" on Toolbar1).
+    QAction* toolAction(const QToolBar* toolbar, const QString& key) const;
+    // Enables a command and connects it; commands stay disabled until something answers them.
+    template <typename Receiver, typename Slot>
+    static void connectCommand(QAction* command, const Receiver* receiver, Slot slot)
+    {
+        if (!command)
+            return;
+        command->setEnabled(true);
+        QObject::connect(command, &QAction::triggered, receiver, slot);
+    }
     QToolBar* leftToolbar() const { return m_toolbar1; }
     QToolBar* rightToolbar() const { return m_toolbar2; }
 

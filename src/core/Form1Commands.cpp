@@ -47,13 +47,7 @@ QString joinLines(std::initializer_list<const char*> lines)
 
 void Form1::connectCommands()
 {
-    auto bind = [this](const char* name, auto&& slot) {
-        QAction* a = action(QString::fromLatin1(name));
-        if (!a)
-            return;
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, slot);
-    };
+    auto bind = [this](const char* name, auto&& slot) { connectCommand(action(QString::fromLatin1(name)), this, slot); };
     bind("MNUQUIT", [this] { close(); });
     bind("mnuViewStatus", [this](bool checked) { statusBar()->setVisible(checked); });
     bind("mnuViewCOM", [] {});
@@ -70,10 +64,7 @@ void Form1::connectCommands()
     bind("mnuQUALITE_CN", [this] { runCompanion(kNuchalQualityProgram); });
     bind("mnuRV", [this] { runCompanion(kLikelihoodRatioCalculator); });
     bind("mnuCALC", [] { desktop::service().startCalculator(); });
-    if (QAction* quit = m_toolbar1->findChild<QAction*>(QStringLiteral("Quitter"))) {
-        quit->setEnabled(true);
-        connect(quit, &QAction::triggered, this, [this] { close(); });
-    }
+    connectCommand(toolAction(m_toolbar1, QStringLiteral("Quitter")), this, [this] { close(); });
 }
 
 void Form1::purgeRegistry()

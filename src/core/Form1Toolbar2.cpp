@@ -32,12 +32,8 @@ const QString kDocumentViewer = QStringLiteral("velmarine-documents");
 void Form1::connectToolbar2()
 {
     for (const char* key : {"Docs", "Paste"}) {
-        QAction* a = m_toolbar2->findChild<QAction*>(QString::fromLatin1(key));
-        if (!a)
-            continue;
-        a->setEnabled(true);
         const QString k = QString::fromLatin1(key);
-        connect(a, &QAction::triggered, this, [this, k] { toolbar2Action(k); });
+        connectCommand(toolAction(m_toolbar2, k), this, [this, k] { toolbar2Action(k); });
     }
 }
 

@@ -42,10 +42,7 @@ RecordCommands::~RecordCommands() = default;
 void RecordCommands::connectCommands()
 {
     auto bind = [this](const char* name, void (RecordCommands::*slot)()) {
-        if (QAction* a = m_form.action(QString::fromLatin1(name))) {
-            a->setEnabled(true);
-            connect(a, &QAction::triggered, this, slot);
-        }
+        Form1::connectCommand(m_form.action(QString::fromLatin1(name)), this, slot);
     };
     bind("mnuNEW", &RecordCommands::newRecord);
     bind("mnuF_COPIE", &RecordCommands::copyRecord);
@@ -59,10 +56,7 @@ void RecordCommands::connectCommands()
     bind("MNUTOOLSEXPLORE", &RecordCommands::exploreWorkFolder);
     bind("mnuLocateFICHES", &RecordCommands::redefineWorkFolder);
     auto bindTool = [this](const char* key, void (RecordCommands::*slot)()) {
-        if (QAction* a = m_form.leftToolbar()->findChild<QAction*>(QString::fromLatin1(key))) {
-            a->setEnabled(true);
-            connect(a, &QAction::triggered, this, slot);
-        }
+        Form1::connectCommand(m_form.toolAction(m_form.leftToolbar(), QString::fromLatin1(key)), this, slot);
     };
     bindTool("Nouveau", &RecordCommands::newRecord);
     bindTool("Ouvrir", &RecordCommands::openDialog);

@@ -46,16 +46,9 @@ ReportCommands::ReportCommands(Form1& form)
 
 void ReportCommands::connectCommands()
 {
-    auto bind = [this](QAction* a, void (ReportCommands::*slot)()) {
-        if (!a)
-            return;
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, slot);
-    };
+    auto bind = [this](QAction* a, void (ReportCommands::*slot)()) { Form1::connectCommand(a, this, slot); };
     auto menu = [this](const char* name) { return m_form.action(QString::fromLatin1(name)); };
-    auto tool = [this](const char* key) {
-        return m_form.leftToolbar() ? m_form.leftToolbar()->findChild<QAction*>(QString::fromLatin1(key)) : nullptr;
-    };
+    auto tool = [this](const char* key) { return m_form.toolAction(m_form.leftToolbar(), QString::fromLatin1(key)); };
     bind(menu("mnuClipCOPY"), &ReportCommands::copyToClipboard);
     bind(tool("Copier"), &ReportCommands::copyToClipboard);
     bind(menu("mnuHTML"), &ReportCommands::htmlBeforeTripleTest);
