@@ -161,8 +161,9 @@ void Form1::showMainWindow()
 
 void Form1::rebuildRecordName()
 {
-    if (rebuildRecordNameHook)
-        rebuildRecordNameHook();
+    // The frames' rules may ask while the window is still being built.
+    if (m_records)
+        m_records->CONSTRUIRE_NomFichierPatient();
 }
 
 void Form1::CacheOUTILS(bool show)

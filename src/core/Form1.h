@@ -9,7 +9,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -81,14 +80,6 @@ public:
     QString configFolder() const override { return m_state.configFolder; }
     void showMainWindow() override;
 
-    // Hooks that later subsystems install: the record save of the close sequence.
-    std::function<void()> saveRecordCommand;   // the save command (asks, writes, history...)
-    std::function<void()> writeRecordValues;   // writes the record's values to the record path
-    std::function<void()> rebuildRecordNameHook;
-    std::function<void(const QString&)> loadRecordHook;
-    std::function<void()> lastRecordHook;
-    std::function<void()> openDialogHook;
-    std::function<void()> patientFolderHook;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

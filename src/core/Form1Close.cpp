@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
+#include "records/RecordCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +47,7 @@ bool Form1::runCloseSequence()
                 m_endingAtOnce = true;
                 return true;
             }
-            if (saveRecordCommand)
-                saveRecordCommand();
+            m_records->save();
         }
     }
     // 3. Per-user flags.
@@ -60,8 +60,8 @@ bool Form1::runCloseSequence()
     // 4. The record's values: into its file, or into a new file when the record has changes. An
     // untouched blank record is not written (it would leave a nameless record file, and a
     // history and statistics entry, behind every session).
-    if (writeRecordValues && !m_state.recordPath.isEmpty() && (m_modified || paths::fileExists(m_state.recordPath)))
-        writeRecordValues();
+    if (!m_state.recordPath.isEmpty() && (m_modified || paths::fileExists(m_state.recordPath)))
+        m_records->SauverValeurs();
     // 5. Lists.
     saveLists();
     // 6. Laboratories, numbered by their place in the list (an empty entry leaves a gap); one

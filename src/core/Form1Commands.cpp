@@ -239,8 +239,7 @@ void Form1::onKeyRelease(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const int key = event->key();
     if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        if (saveRecordCommand)
-            saveRecordCommand();
+        m_records->save();
         prompts::msgBox(api_Profiles::stripNul(m_state.recordName), QStringLiteral("Données Sauvegardées ! "),
                         Icon::Information);
         return;

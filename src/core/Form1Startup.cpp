@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "records/RecordCommands.h"
 #include "records/WorkFolderSetup.h"
 #include "risk/RiskPanel.h"
 
@@ -101,26 +102,23 @@ bool Form1::startUp(const QString& commandLine)
         if (!last.isEmpty())
             dernier->setText(last);
     }
-    if (!last.isEmpty() && loadRecordHook) {
+    if (!last.isEmpty()) {
         m_state.recordPath = last;
-        loadRecordHook(last);
+        m_records->ChargerVALEURS(last);
     }
     // 14. A record named on the command line, else the start-up mode.
     m_askAtStartUp = textforms::parseFlag(ApiRegKey::read(QStringLiteral("StartUp_MODE")), true);
     if (!commandLine.isEmpty()) {
         m_state.recordPath = commandLine;
         prompts::msgBox(commandLine);
-        if (loadRecordHook)
-            loadRecordHook(commandLine);
+        m_records->ChargerVALEURS(commandLine);
     } else if (m_askAtStartUp) {
-        if (openDialogHook)
-            openDialogHook();
-    } else if (lastRecordHook) {
-        lastRecordHook();
+        m_records->openDialog();
+    } else {
+        m_records->lastRecord();
     }
     // 15. The patient folder.
-    if (patientFolderHook)
-        patientFolderHook();
+    m_records->patientFolderStep();
     // Sized once the record has filled the frames (the serum frame may be shown).
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         fitToFrames(screen->availableGeometry());

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/WholeFile.h"
 #include "records/RecordCommands.h"
 #include "risk/RiskPanel.h"
 
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QToolBar>
 
 using prompts::Answer;
@@ -53,8 +53,7 @@ bool Form1::namedPatientSavedAndHidden()
         return false;
     }
     rebuildRecordName();
-    if (saveRecordCommand)
-        saveRecordCommand();
+    m_records->save();
     hide();
     return true;
 }
@@ -100,19 +99,17 @@ void Form1::pasteDocument()
         return;
     // The file always takes the proposed name: a typed answer only confirms. The first save of
     // a record goes through "save as", which leaves the patient folder unset.
-    if (m_state.patientFolder.isEmpty() && patientFolderHook)
-        patientFolderHook();
+    if (m_state.patientFolder.isEmpty())
+        m_records->patientFolderStep();
     const QString path = paths::join(m_state.patientFolder, proposed);
     if (m_state.patientFolder.isEmpty()) {
         prompts::msgBox(QStringLiteral("Pas de dossier patient pour %1").arg(proposed), QStringLiteral("Toolbar2_buttonClick"),
                         Icon::Error);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(windows1252::encode(text + QStringLiteral("\r\n"))) < 0
-        || !file.commit()) {
-        prompts::msgBox(QStringLiteral("%1 : %2").arg(path, file.errorString()), QStringLiteral("Toolbar2_buttonClick"),
-                        Icon::Error);
+    if (const QString reason = wholefile::write(path, windows1252::encode(text + QStringLiteral("\r\n")));
+        !reason.isEmpty()) {
+        prompts::msgBox(QStringLiteral("%1 : %2").arg(path, reason), QStringLiteral("Toolbar2_buttonClick"), Icon::Error);
         return;
     }
     desktop::service().openInTextEditor(path);

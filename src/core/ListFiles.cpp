@@ -1,11 +1,11 @@
 #include "core/ListFiles.h"
 
 #include "core/Windows1252.h"
+#include "platform/WholeFile.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 namespace listfiles {
@@ -61,11 +61,7 @@ bool save(const QComboBox* list, const QString& path)
         if (!entry.isEmpty())
             text += entry + QStringLiteral("\r\n");
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(windows1252::encode(text));
-    return f.commit();
+    return wholefile::write(path, windows1252::encode(text)).isEmpty();
 }
 
 void addTypedEntry(QComboBox* list)

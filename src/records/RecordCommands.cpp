@@ -64,13 +64,6 @@ void RecordCommands::connectCommands()
     bindTool("Lock", &RecordCommands::protect);
     connect(m_form.panel(), &RiskPanel::nomDoubleClicked, this, &RecordCommands::renameOnDoubleClick);
     connect(m_form.panel(), &RiskPanel::patientFrameDoubleClicked, this, &RecordCommands::openDialog);
-    m_form.rebuildRecordNameHook = [this] { CONSTRUIRE_NomFichierPatient(); };
-    m_form.saveRecordCommand = [this] { save(); };
-    m_form.writeRecordValues = [this] { SauverValeurs(); };
-    m_form.loadRecordHook = [this](const QString& path) { ChargerVALEURS(path); };
-    m_form.lastRecordHook = [this] { lastRecord(); };
-    m_form.openDialogHook = [this] { openDialog(); };
-    m_form.patientFolderHook = [this] { patientFolderStep(); };
 }
 
 void RecordCommands::CONSTRUIRE_NomFichierPatient()

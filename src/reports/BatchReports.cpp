@@ -3,11 +3,11 @@
 #include "core/Form1.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/WholeFile.h"
 #include "records/RecordCommands.h"
 #include "reports/BatchPrompts.h"
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
-#include "reports/ReportFile.h"
 #include "reports/TextReport.h"
 #include "reports/WindowSnapshot.h"
 #include "risk/RiskPanel.h"
@@ -99,7 +99,7 @@ ReportSnapshot loadSnapshot(const QString& path, std::FILE* err)
 
 bool writeOutput(const QString& path, const QByteArray& bytes, std::FILE* err)
 {
-    const QString reason = reports::writeReportFile(path, bytes);
+    const QString reason = wholefile::write(path, bytes);
     if (reason.isEmpty())
         return true;
     fail(err, QStringLiteral("impossible d'écrire %1 : %2").arg(path, reason));

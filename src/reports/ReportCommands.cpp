@@ -6,11 +6,11 @@
 #include "platform/Paths.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
+#include "platform/WholeFile.h"
 #include "records/RecordCommands.h"
 #include "records/RecordNamePrompt.h"
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
-#include "reports/ReportFile.h"
 #include "reports/TextReport.h"
 #include "reports/WindowSnapshot.h"
 #include "risk/RiskPanel.h"
@@ -116,7 +116,7 @@ bool ReportCommands::mayReplace(const QString& path, const QString& recordName)
 
 bool ReportCommands::writeReport(const QString& path, const QByteArray& bytes)
 {
-    const QString reason = reports::writeReportFile(path, bytes);
+    const QString reason = wholefile::write(path, bytes);
     if (reason.isEmpty())
         return true;
     prompts::msgBox(QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") + reason, kWriteFailedTitle, Icon::Error);

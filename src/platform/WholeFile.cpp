@@ -1,4 +1,4 @@
-#include "reports/ReportFile.h"
+#include "platform/WholeFile.h"
 
 #include "platform/Paths.h"
 
@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace reports {
+namespace wholefile {
 
-QString writeReportFile(const QString& path, const QByteArray& bytes)
+QString write(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
@@ -32,4 +32,4 @@ QString writeReportFile(const QString& path, const QByteArray& bytes)
     return {};
 }
 
-} // namespace reports
+} // namespace wholefile
