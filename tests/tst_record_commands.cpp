@@ -91,6 +91,7 @@ private slots:
     void saveAsOntoAnotherRecordAsks();
     void noDisplayAtStartUpIsKept();
     void loadingWritesNoOtherRecord();
+    void lastRecordLoadsOnceAtStartUp();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -398,6 +399,21 @@ void TestRecordCommands::loadingWritesNoOtherRecord()
     QCOMPARE(readBytes(first), firstBytes);
     QCOMPARE(readBytes(other), otherBytes);
     QCOMPARE(QDir(p.work).entryList({QStringLiteral("*.T21")}, QDir::Files).size(), 2);
+}
+
+void TestRecordCommands::lastRecordLoadsOnceAtStartUp()
+{
+    ReadyProgram p(false);
+    const QString record = p.work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    QVERIFY(writeBytes(record, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1980\r\n[T21]\r\nDDG=31/02/2009\r\n"));
+    ApiRegKey::write(QStringLiteral("DERNIER"), record);
+    p.prompts->queue(QStringLiteral("ok"));
+    Form1 form;
+    QVERIFY(form.startUp());
+    QCOMPARE(p.prompts->records().size(), 1); // one "CHARGER VALEURS" box, not two
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("CHARGER VALEURS"));
+    QCOMPARE(form.state().recordPath, record);
+    QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("MARTIN"));
 }
 
 QTEST_MAIN(TestRecordCommands)

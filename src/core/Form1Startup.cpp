@@ -114,9 +114,9 @@ bool Form1::startUp(const QString& commandLine)
         m_records->ChargerVALEURS(commandLine);
     } else if (m_askAtStartUp) {
         m_records->openDialog();
-    } else {
-        m_records->lastRecord();
     }
+    // Reopening the last record automatically is what step 13 has just done: loading it a second
+    // time would only show its load messages twice.
     // 15. The patient folder.
     m_records->patientFolderStep();
     // Sized once the record has filled the frames (the serum frame may be shown).
