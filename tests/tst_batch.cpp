@@ -132,6 +132,7 @@ private slots:
     void damagedRecord();
     void failures_data();
     void failures();
+    void terminalControlsFiltered();
 };
 
 void TestBatch::parse_data()
@@ -294,6 +295,13 @@ void TestBatch::failures_data()
                                                 << int(batch::OutputFailed) << QStringLiteral("velmarine: dossier introuvable : ");
     QTest::newRow("hprim into a missing folder") << QString() << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/nulle-part/x.HPM")}
                                                  << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
+    const QString clash = QStringLiteral("velmarine: un fichier du même nom à la casse près existe déjà : ");
+    QTest::newRow("html sheet differing only in case") << QStringLiteral("case html") << QStringList{QStringLiteral("--html"), QStringLiteral("%R"), QStringLiteral("%S/out")}
+                                                       << int(batch::OutputFailed) << clash;
+    QTest::newRow("hprim file differing only in case") << QStringLiteral("case hprim") << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/SORTIE.HPM")}
+                                                       << int(batch::OutputFailed) << clash;
+    QTest::newRow("hprim onto a link") << QStringLiteral("link") << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/lien.HPM")}
+                                       << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
     QTest::newRow("hprim onto a read-only file") << QStringLiteral("read-only output") << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/protege.HPM")}
                                                  << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
 }
@@ -320,6 +328,17 @@ void TestBatch::failures()
         writeBytes(s.sandbox.path(QStringLiteral("protege.HPM")), "protégé");
         QFile::setPermissions(s.sandbox.path(QStringLiteral("protege.HPM")), QFileDevice::ReadOwner);
     }
+    if (situation == QStringLiteral("case html")) {
+        // Only the second sheet clashes: the first is not written either.
+        QDir().mkpath(s.sandbox.path(QStringLiteral("out")));
+        writeBytes(s.sandbox.path(QStringLiteral("out/martin hélène 2009 2g1p_post_triplo.html")), "feuille d'un autre jour");
+    }
+    if (situation == QStringLiteral("case hprim"))
+        writeBytes(s.sandbox.path(QStringLiteral("Sortie.hpm")), "export d'un autre jour");
+    if (situation == QStringLiteral("link")) {
+        writeBytes(s.sandbox.path(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
+        QVERIFY(QFile::link(s.sandbox.path(QStringLiteral(".bashrc")), s.sandbox.path(QStringLiteral("lien.HPM"))));
+    }
     for (QString& a : args)
         a.replace(QStringLiteral("%R"), s.record).replace(QStringLiteral("%S"), s.sandbox.root());
     const QMap<QString, QByteArray> before = tree(s.sandbox.root());
@@ -329,6 +348,25 @@ void TestBatch::failures()
     QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(tree(s.sandbox.root()), before);
+}
+
+// Paths and record values reach the terminal without their control characters: an escape
+// sequence in a folder or record name cannot move the cursor or rewrite the screen.
+void TestBatch::terminalControlsFiltered()
+{
+    BatchSandbox s;
+    const QString out = s.sandbox.path(QStringLiteral("out\x1b]0;titre\x07\x1b[2J"));
+    QVERIFY(QDir().mkpath(out));
+    const BatchRun html = runBatch(s.sandbox, {QStringLiteral("--html"), s.record, out});
+    QCOMPARE(html.exitCode, int(batch::Success));
+    QVERIFY2(!html.out.contains('\x1b') && !html.out.contains('\x07'), html.out.constData());
+    QVERIFY(html.out.contains("out?]0;titre??[2J/MARTIN"));
+    QCOMPARE(html.out.count('\n'), 2);
+
+    const BatchRun missing = runBatch(s.sandbox, {QStringLiteral("--report"), s.sandbox.path(QStringLiteral("\x1b[31mabsente\r.t21"))});
+    QCOMPARE(missing.exitCode, int(batch::RecordUnreadable));
+    QVERIFY(!missing.err.contains(QChar(0x1b)) && !missing.err.contains(QLatin1Char('\r')));
+    QVERIFY2(missing.err.contains(QStringLiteral("?[31mabsente?.t21\n")), qPrintable(missing.err));
 }
 
 QTEST_MAIN(TestBatch)

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 
 using namespace api_Profiles;
+
+Q_DECLARE_METATYPE(api_Profiles::IniValue)
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
@@ -77,6 +79,10 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void writeUnchangedValueLeavesFileAlone();
+    void manyValuesAsOneByOne_data();
+    void manyValuesAsOneByOne();
+    void refusesNamesThatChangeStructure_data();
+    void refusesNamesThatChangeStructure();
 
     void deleteKey_data();
     void deleteKey();
@@ -320,6 +326,64 @@ void TstIni::writeUnchangedValueLeavesFileAlone()
     QCOMPARE(inodeOf(file()), before);
     QVERIFY(writeIni("S", "k", "2", file()));
     QVERIFY(inodeOf(file()) != before);
+}
+
+void TstIni::manyValuesAsOneByOne_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QList<IniValue>>("values");
+    const QByteArray sample = "junk\r\n[A]\r\nx=1\r\n\r\n;note\r\n[B]\nk=1\ny=2\n[A]\r\nx=9\r\n[C]";
+    QTest::newRow("empty file") << QByteArray() << QList<IniValue>{{"S", "a", "1"}, {"T", "b", "2"}, {"S", "c", "3"}};
+    QTest::newRow("replaced, added, new sections")
+        << sample
+        << QList<IniValue>{{"a", "X", "2"}, {"B", "new", "n"}, {"D", "d", "1"}, {"C", "c", "c"}, {"b", "K", "3"},
+                           {"A", "z", "z"}, {"D", "e", "2"}};
+    QTest::newRow("same key written twice") << sample
+                                            << QList<IniValue>{{"A", "x", "5"}, {"A", "x", "6"}, {"A", "n", "1"},
+                                                               {"A", "N", "2"}, {"E", "e", "1"}, {"E", "e", "2"}};
+    QTest::newRow("written back to what it was") << sample << QList<IniValue>{{"A", "x", "7"}, {"A", "x", "1"}};
+    QTest::newRow("last line without line end")
+        << QByteArray("[S]\r\na=1") << QList<IniValue>{{"S", "b", "2"}, {"S", "a", "3"}, {"T", "t", "1"}};
+    QTest::newRow("header without line end") << QByteArray("[S]") << QList<IniValue>{{"S", "b", "2"}, {"S", "c", "3"}};
+    QTest::newRow("duplicate keys: the first is written")
+        << QByteArray("[S]\r\nk=1\r\nk=2\r\n") << QList<IniValue>{{"S", "k", "3"}};
+}
+
+// One write of many values gives the bytes of one write per value.
+void TstIni::manyValuesAsOneByOne()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QList<IniValue>, values);
+    QVERIFY(writeBytes(file("one.ini"), before));
+    QVERIFY(writeBytes(file("all.ini"), before));
+    for (const IniValue& v : values)
+        QVERIFY(writeIni(v.section, v.key, v.value, file("one.ini")));
+    QVERIFY(writeIniValues(values, file("all.ini")));
+    QCOMPARE(readBytes(file("all.ini")), readBytes(file("one.ini")));
+}
+
+void TstIni::refusesNamesThatChangeStructure_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("bracket in a section") << "[CN] MARTIN" << "Date";
+    QTest::newRow("section as a comment") << ";MARTIN" << "Date";
+    QTest::newRow("equals sign in a key") << "DOSSIERS" << "martin=durand";
+    QTest::newRow("key as a comment") << "DOSSIERS" << ";MARTIN";
+    QTest::newRow("key as a section") << "DOSSIERS" << "[MARTIN";
+}
+
+// A name that would not read back as itself is refused, and the file is left as it was.
+void TstIni::refusesNamesThatChangeStructure()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    const QByteArray content = "[CN]\r\nTOTAL=1\r\n";
+    QVERIFY(writeBytes(file(), content));
+    QVERIFY(!writeIni(section, key, "1", file()));
+    QVERIFY(!writeIniValues({{"CN", "TOTAL", "2"}, {section, key, "1"}}, file()));
+    QVERIFY(!lastError().isEmpty());
+    QCOMPARE(readBytes(file()), content);
 }
 
 void TstIni::deleteKey_data()

@@ -100,18 +100,26 @@ void TestMainCommands::pasteDocument()
     form.rightToolbar()->findChild<QAction*>(QStringLiteral("Paste"))->trigger();
     const QList<prompts::PromptRecord>& asked = p.prompts->records();
     QVERIFY(form.isVisible());
-    const QString file = form.state().patientFolder + QStringLiteral("/DOC__2009-08-03_9512.TXT");
+    const QString file = form.state().patientFolder + QStringLiteral("/DOC__2009-08-03_090512.TXT");
     if (clipboard.isEmpty()) {
         QCOMPARE(asked.last().text, QStringLiteral("Le presse papier est vide !"));
     } else {
         QCOMPARE(asked.last().title, QStringLiteral("CREER UN RESULTAT AVEC CE TEXTE ?"));
         QCOMPARE(asked.last().text, clipboard);
-        QCOMPARE(asked.last().proposed, QStringLiteral("DOC__2009-08-03_9512.TXT"));
+        QCOMPARE(asked.last().proposed, QStringLiteral("DOC__2009-08-03_090512.TXT"));
     }
     QCOMPARE(QFile::exists(file), created);
     if (created) {
         QCOMPARE(readBytes(file), QByteArray("R\xE9sultat: 1/250\r\n"));
         QVERIFY(desktop->calls().contains(QStringLiteral("openInTextEditor ") + file));
+        // A second paste in the same second gets a name of its own; the first document stays.
+        QApplication::clipboard()->setText(QStringLiteral("Second"));
+        p.prompts->queue(answer);
+        form.rightToolbar()->findChild<QAction*>(QStringLiteral("Paste"))->trigger();
+        const QString second = form.state().patientFolder + QStringLiteral("/DOC__2009-08-03_090512_2.TXT");
+        QCOMPARE(readBytes(second), QByteArray("Second\r\n"));
+        QCOMPARE(readBytes(file), QByteArray("R\xE9sultat: 1/250\r\n"));
+        QVERIFY(desktop->calls().contains(QStringLiteral("openInTextEditor ") + second));
     }
 }
 

@@ -63,6 +63,15 @@ void TstRecordsNaming::name_data()
     QTest::newRow("nothing") << "" << "" << "" << "";
     QTest::newRow("dots are fine inside") << "..." << "" << "" << "...";
     QTest::newRow("accents") << "LÉONARD" << "HÉLÈNE" << "2009 1G1P " << "LÉONARD HÉLÈNE 2009 1G1P";
+    // The record name is a section of historique.ini and a key of statistiques.ini.
+    QTest::newRow("equals sign") << "martin=durand" << "" << "" << "martin-durand";
+    QTest::newRow("brackets") << "[CN]" << "MARTIN" << "ANNE" << "(CN) MARTIN ANNE";
+    QTest::newRow("leading semicolon") << ";MARTIN" << "ANNE" << "" << "-MARTIN ANNE";
+    QTest::newRow("semicolon after blanks") << "  ;MARTIN" << "" << "" << "-MARTIN";
+    QTest::newRow("semicolon inside") << "MAR;TIN" << "" << "" << "MAR;TIN";
+    QTest::newRow("line break") << "MARTIN" << "MARIE\r\n" << "2009 1G1P " << "MARTIN MARIE   2009 1G1P";
+    QTest::newRow("tab and escape") << "MAR\tTIN" << "\x1b[31mANNE" << "" << "MAR TIN  (31mANNE";
+    QTest::newRow("only control characters") << "\n\r" << "" << "" << "";
 }
 
 void TstRecordsNaming::name()
@@ -84,6 +93,8 @@ void TstRecordsNaming::path_data()
     QTest::newRow("dot") << "." << "";
     QTest::newRow("dot dot") << ".." << "";
     QTest::newRow("missing name") << api_Profiles::nulText() << "";
+    QTest::newRow("INI structure from a file") << "[CN] MARTIN=ANNE" << "(CN) MARTIN-ANNE.T21";
+    QTest::newRow("line break from a file") << "MARTIN\nANNE" << "MARTIN ANNE.T21";
     QTest::newRow("empty") << "" << "";
 }
 

@@ -89,6 +89,10 @@ private slots:
     void renamedCountsAgain();
     void storedValueNotANumber();
     void statisticsNeedName();
+    void namesStayOneEntry_data();
+    void namesStayOneEntry();
+    void linkedLogsLeftAlone_data();
+    void linkedLogsLeftAlone();
     void twoProcessesLoseNothing();
 };
 
@@ -194,6 +198,68 @@ void TstRecordsSaveLogs::statisticsNeedName()
     QCOMPARE(recordStatistics(config.path(), api_Profiles::nulText(), 1.5, 55), Counting::Failed);
     QCOMPARE(recordStatistics(config.path() + "/missing", "A", 1.5, 55), Counting::Failed);
     QVERIFY(QDir(config.path()).isEmpty());
+}
+
+void TstRecordsSaveLogs::namesStayOneEntry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored"); // the section and key the name is filed under
+    QTest::newRow("equals sign") << "martin=durand" << "martin-durand";
+    QTest::newRow("section of its own") << "[CN] MARTIN ANNE" << "(CN) MARTIN ANNE";
+    QTest::newRow("closing bracket") << "MARTIN] ANNE" << "MARTIN) ANNE";
+    QTest::newRow("comment") << ";MARTIN ANNE" << "-MARTIN ANNE";
+    QTest::newRow("line break") << "MARTIN\r\nANNE" << "MARTIN  ANNE";
+}
+
+// Saved three times, a name holding INI structure or a line break is one history section and
+// one statistics line, and the counts stay right.
+void TstRecordsSaveLogs::namesStayOneEntry()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    QTemporaryDir config;
+    QCOMPARE(recordStatistics(config.path(), "DUPONT MARIE", 1.0, 50), Counting::Counted);
+    for (int save = 0; save < 3; ++save) {
+        QVERIFY(recordHistory(config.path(), name, kToday));
+        QCOMPARE(recordStatistics(config.path(), name, 2.0, 60), save == 0 ? Counting::Counted : Counting::AlreadyCounted);
+    }
+    QCOMPARE(sectionsOf(historyFile(config.path())), QStringList{stored});
+    QCOMPARE(sectionsOf(statisticsFile(config.path())), (QStringList{"DOSSIERS", "CN"}));
+    QCOMPARE(keysOf(statisticsFile(config.path()), "DOSSIERS"), (QStringList{"DUPONT MARIE", stored}));
+    QCOMPARE(api_Profiles::readIni("DOSSIERS", stored, "", statisticsFile(config.path())), QString("2/60"));
+    QCOMPARE(cn(config.path(), "TOTAL"), QString("3"));
+    QCOMPARE(cn(config.path(), "NOMBRE"), QString("3"));
+    QCOMPARE(cn(config.path(), "MOYENNE"), QString("1,5"));
+}
+
+void TstRecordsSaveLogs::linkedLogsLeftAlone_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::newRow("historique.ini") << true;
+    QTest::newRow("statistiques.ini") << false;
+}
+
+// A log file made a symbolic link to a file outside the work folder (a shell start-up file) is
+// refused with its path named; the link's target stays byte for byte.
+void TstRecordsSaveLogs::linkedLogsLeftAlone()
+{
+    QFETCH(bool, history);
+    QTemporaryDir config;
+    QTemporaryDir home;
+    const QString bashrc = home.filePath(".bashrc");
+    const QByteArray before = "alias ll='ls -l'\n";
+    QVERIFY(testsupport::writeBytes(bashrc, before));
+    const QString log = history ? historyFile(config.path()) : statisticsFile(config.path());
+    QVERIFY(QFile::link(bashrc, log));
+    QString error;
+    const QString name = "$(echo PWNED>>~/pwned)";
+    if (history)
+        QVERIFY(!recordHistory(config.path(), name, kToday, &error));
+    else
+        QCOMPARE(recordStatistics(config.path(), name, 1.5, 55, &error), Counting::Failed);
+    QVERIFY2(error.contains(log) && error.contains("lien symbolique"), qPrintable(error));
+    QCOMPARE(testsupport::readBytes(bashrc), before);
+    QVERIFY(QFileInfo(log).isSymLink());
 }
 
 void TstRecordsSaveLogs::twoProcessesLoseNothing()

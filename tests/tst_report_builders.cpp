@@ -304,6 +304,8 @@ private slots:
     void hprimSerumRatioLine_data();
     void hprimSerumRatioLine();
     void hprimHeader();
+    void valuesWithLineBreaksStayOnTheirLine_data();
+    void valuesWithLineBreaksStayOnTheirLine();
 
     void htmlEscapesFieldValues_data();
     void htmlEscapesFieldValues();
@@ -535,6 +537,45 @@ void TestReportBuilders::hprimHeader()
     QCOMPARE(lines.at(27), QString(60, QLatin1Char('-')));
     QCOMPARE(lines.at(41), QString(60, QLatin1Char('-')));
     QCOMPARE(lines.at(51), QString(60, QLatin1Char('=')));
+}
+
+void TestReportBuilders::valuesWithLineBreaksStayOnTheirLine_data()
+{
+    QTest::addColumn<QString>("breakText");
+    QTest::newRow("CR LF") << QStringLiteral("\r\n");
+    QTest::newRow("LF") << QStringLiteral("\n");
+    QTest::newRow("CR") << QStringLiteral("\r");
+    QTest::newRow("line separator") << QString(QChar(0x2028));
+}
+
+// A value holding a line break (pasted into a field, stored in a record) never shifts the lines
+// of the HPRIM file or of the text report: the importing program reads them by number.
+void TestReportBuilders::valuesWithLineBreaksStayOnTheirLine()
+{
+    QFETCH(QString, breakText);
+    ReportSnapshot s = ageAtLimit();
+    s.recordName = QStringLiteral("BERNARD") + breakText + QStringLiteral("JULIE");
+    s.listLABOS = QStringLiteral("LABO") + breakText;
+    s.statusMSG = breakText + QStringLiteral("Enregistrée");
+    s.Age = QStringLiteral("35") + breakText + QStringLiteral("ans");
+    const QByteArray bytes = reports::hprimFile(s);
+    QCOMPARE(bytes.count('\n'), 52);
+    QCOMPARE(bytes.count('\r'), 52);
+    const QStringList lines = fileLines(bytes);
+    QCOMPARE(lines.size(), 52);
+    const QString blank(breakText.size(), u' '); // one blank for each line-break character
+    QCOMPARE(lines.at(1), QStringLiteral("BERNARD") + blank + QStringLiteral("JULIE"));
+    QCOMPARE(lines.at(11), QStringLiteral("LABO") + blank);
+    QCOMPARE(lines.at(12), blank + QStringLiteral("Enregistrée"));
+    QCOMPARE(lines.at(13), QString(60, QLatin1Char('=')));
+    QCOMPARE(lines.at(16), lines.at(1));
+    QCOMPARE(lines.at(21), QStringLiteral("Age = 35") + blank + QStringLiteral("ans"));
+    QCOMPARE(lines.at(51), QString(60, QLatin1Char('=')));
+
+    s.rr_CN = QStringLiteral("1/250") + breakText + QStringLiteral("x");
+    const QString text = reports::textReport(s);
+    QCOMPARE(text.count(QLatin1Char('\n')), 11);
+    QCOMPARE(text.count(QLatin1Char('\r')), 11);
 }
 
 void TestReportBuilders::htmlEscapesFieldValues_data()

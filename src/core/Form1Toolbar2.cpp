@@ -2,12 +2,12 @@
 // while the other window is open) and its own two buttons, "&Docs" and "&Coller-DOC".
 #include "core/Form1.h"
 
+#include "core/PastedDocument.h"
 #include "core/Windows1252.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "platform/WholeFile.h"
 #include "records/RecordCommands.h"
 #include "risk/RiskPanel.h"
 
@@ -88,30 +88,28 @@ void Form1::pasteDocument()
         prompts::msgBox(QStringLiteral("Le presse papier est vide !"), {}, Icon::Information);
         return;
     }
-    const QDateTime now = clock_service::now();
-    const QString proposed = QStringLiteral("DOC__%1_%2%3%4.TXT")
-                                 .arg(now.date().toString(QStringLiteral("yyyy-MM-dd")))
-                                 .arg(now.time().hour())
-                                 .arg(now.time().minute())
-                                 .arg(now.time().second());
+    const QString proposed = pasteddoc::proposedName(clock_service::now());
     const QString answer = prompts::inputBox(text, QStringLiteral("CREER UN RESULTAT AVEC CE TEXTE ?"), proposed);
     if (answer.isEmpty())
         return;
-    // The file always takes the proposed name: a typed answer only confirms. The first save of
-    // a record goes through "save as", which leaves the patient folder unset.
+    // The file takes the proposed name (a typed answer only confirms), or its next free numbered
+    // form. The first save of a record goes through "save as", which leaves the patient folder
+    // unset.
     if (m_state.patientFolder.isEmpty())
         m_records->patientFolderStep();
-    const QString path = paths::join(m_state.patientFolder, proposed);
     if (m_state.patientFolder.isEmpty()) {
         prompts::msgBox(QStringLiteral("Pas de dossier patient pour %1").arg(proposed), QStringLiteral("Toolbar2_buttonClick"),
                         Icon::Error);
         return;
     }
-    if (const QString reason = wholefile::write(path, windows1252::encode(text + QStringLiteral("\r\n")));
-        !reason.isEmpty()) {
-        prompts::msgBox(QStringLiteral("%1 : %2").arg(path, reason), QStringLiteral("Toolbar2_buttonClick"), Icon::Error);
+    // An earlier document of the same second keeps its file: this one gets the next free name.
+    const pasteddoc::Written written =
+        pasteddoc::writeNew(m_state.patientFolder, proposed, windows1252::encode(text + QStringLiteral("\r\n")));
+    if (written.path.isEmpty()) {
+        prompts::msgBox(written.error, QStringLiteral("Toolbar2_buttonClick"), Icon::Error);
         return;
     }
+    const QString& path = written.path;
     desktop::service().openInTextEditor(path);
     showMainWindow();
 }

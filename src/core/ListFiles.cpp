@@ -1,21 +1,27 @@
 #include "core/ListFiles.h"
 
 #include "core/Windows1252.h"
+#include "platform/FileChecks.h"
 #include "platform/WholeFile.h"
 
 #include <QComboBox>
-#include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace listfiles {
 
 namespace {
 
+bool isSorted(const QComboBox* list)
+{
+    return list->property("sorted").toBool();
+}
+
 void addEntry(QComboBox* list, const QString& entry)
 {
-    const bool sorted = list->property("sorted").toBool();
-    if (!sorted) {
+    if (!isSorted(list)) {
         list->addItem(entry);
         return;
     }
@@ -34,19 +40,33 @@ bool load(QComboBox* list, const QString& path)
     const QString typed = list->currentText();
     const QSignalBlocker block(list);
     list->clear();
-    if (path.isEmpty() || !QFile::exists(path)) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         list->setEditText(typed);
         return true;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Never a FIFO or a device: the read would wait for a writer.
+    const auto bytes = filechecks::readRegularFile(path);
+    if (!bytes) {
+        list->setEditText(typed);
         return false;
-    const QString text = windows1252::decode(f.readAll());
-    for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        line = line.trimmed();
-        if (!line.isEmpty())
-            addEntry(list, line);
     }
+    const QString text = windows1252::decode(*bytes);
+    QStringList entries;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        // Line ends are CR LF, LF or a lone CR.
+        for (const QStringView piece : line.split(u'\r')) {
+            const QStringView entry = piece.trimmed();
+            if (!entry.isEmpty())
+                entries << entry.toString();
+        }
+    }
+    // The order one sorted insertion after another gives (after every entry equal without
+    // regard to case), in one sort and one insertion of the whole list.
+    if (isSorted(list))
+        std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+    list->addItems(entries);
     list->setEditText(typed);
     return true;
 }

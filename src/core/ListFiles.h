@@ -7,9 +7,11 @@ class QComboBox;
 namespace listfiles {
 
 // Empties the list, then adds every non-empty line of the file, trimmed (in sorted place when
-// the list is sorted). A missing file leaves the list empty. False when the file is unreadable.
+// the list is sorted), in one read, one sort and one insertion. A missing file leaves the list
+// empty. False when the file is unreadable or is not a regular file (a FIFO is never waited on).
 bool load(QComboBox* list, const QString& path);
-// Writes every non-empty entry on a line of its own, each ended by CR LF.
+// Writes every non-empty entry on a line of its own, each ended by CR LF, in one replace of the
+// file (refused for a symbolic link or anything but a regular file).
 bool save(const QComboBox* list, const QString& path);
 // Turns the typed text to capitals and adds it when no entry equals it in capitals.
 void addTypedEntry(QComboBox* list);

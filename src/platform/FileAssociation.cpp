@@ -1,12 +1,12 @@
 #include "platform/FileAssociation.h"
 
+#include "platform/FileWrites.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
 
@@ -50,10 +50,7 @@ QString desktopString(const QString& text)
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return filewrites::makePath(QFileInfo(path).absolutePath()) && filewrites::replace(path, bytes).isEmpty();
 }
 
 // Runs an installed desktop tool with an argument list; a tool that is not installed is skipped.

@@ -1,15 +1,16 @@
 #include "platform/Ini.h"
 
+#include "platform/FileChecks.h"
+#include "platform/FileWrites.h"
 #include "platform/LockFiles.h"
-
 #include "platform/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QMap>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -106,6 +107,21 @@ QString writtenValue(const QString& value)
     return quoted || blankEdges ? u'"' + t + u'"' : t;
 }
 
+// Why a section or key name cannot be written: it would not read back as that name but change
+// the file's structure (a "]" ending the section header early, a "=" splitting the key, a
+// leading ";" making a comment, a leading "[" making a section header). Empty when it can.
+QString structureIn(const QString& section, const QString& key)
+{
+    const auto refuse = [](const QString& what, const QString& name) {
+        return QStringLiteral("Nom de %1 incorrect pour un fichier INI : %2").arg(what, name);
+    };
+    if (section.contains(u']') || section.startsWith(u';'))
+        return refuse(QStringLiteral("section"), section);
+    if (key.contains(u'=') || key.startsWith(u';') || key.startsWith(u'['))
+        return refuse(QStringLiteral("clé"), key);
+    return {};
+}
+
 enum class Kind { Blank, Comment, Section, Key, Other };
 
 // One line of the file as byte offsets: [begin, end) its text, [end, next) its line end.
@@ -154,6 +170,12 @@ public:
             }
         }
         return true;
+    }
+
+    // Bytes [b, e) as text.
+    QString textOf(qsizetype b, qsizetype e) const
+    {
+        return fromWindows1252(QByteArray::fromRawData(data_ + b, e - b));
     }
 
     QString valueOf(const Line& line) const
@@ -227,29 +249,35 @@ private:
     qsizetype nextLf_ = -1;
 };
 
+thread_local QString t_lastError;
+
+bool failWith(const QString& reason)
+{
+    t_lastError = reason;
+    return false;
+}
+
 std::optional<QByteArray> readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return filechecks::readRegularFile(path);
 }
 
 // Runs `edit` on the file's bytes under the file's lock and, when it changed them, replaces the
-// file atomically (temporary file in the same folder, renamed over the old one; its permission
-// bits are kept). A file whose owner-write bit is clear is never touched. `edit` returns whether
-// it changed anything; a missing file is only created when `createMissing` is set.
+// file atomically (filewrites::replace keeps its mode, group and ACL). A symbolic link, anything
+// but a regular file, and a file whose owner-write bit is clear are never touched. `edit`
+// returns whether it changed anything; a missing file is only created when `createMissing` is
+// set.
 bool updateFile(const QString& path, bool createMissing, const std::function<bool(QByteArray&)>& edit)
 {
+    t_lastError.clear();
     if (path.isEmpty())
-        return false;
+        return failWith(QStringLiteral("Chemin vide"));
     const QString target = paths::resolveCase(path);
+    if (const QString refusal = filechecks::writeRefusal(target); !refusal.isEmpty())
+        return failWith(refusal);
     // A write that changes nothing needs neither the lock nor a new file (most settings written
     // at start-up and at close are already there).
-    if (const QFileInfo before(target); before.isFile() && !paths::isReadOnly(target)) {
+    if (filechecks::isReadableFile(target)) {
         if (auto current = readWholeFile(target); current && !edit(*current))
             return true;
     }
@@ -259,73 +287,160 @@ bool updateFile(const QString& path, bool createMissing, const std::function<boo
     QLockFile lock(target + QStringLiteral(".lock"));
     lock.setStaleLockTime(kStaleLockMs);
     if (!lockfiles::take(lock, kLockTimeoutMs))
-        return false;
+        return failWith(QStringLiteral("Fichier verrouillé : ") + target);
 
-    const QFileInfo info(target);
-    const bool exists = info.exists();
+    // Checked again under the lock: another program may have put something there meanwhile.
+    if (const QString refusal = filechecks::writeRefusal(target); !refusal.isEmpty())
+        return failWith(refusal);
+    const bool exists = QFileInfo::exists(target);
     QByteArray bytes;
     if (exists) {
-        if (!info.isFile() || paths::isReadOnly(target))
-            return false;
-        auto read = readWholeFile(target);
+        QString error;
+        auto read = filechecks::readRegularFile(target, &error);
         if (!read)
-            return false;
+            return failWith(error);
         bytes = std::move(*read);
     } else if (!createMissing) {
         return true;
     }
     if (!edit(bytes) && exists)
         return true;
-
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // An uncommitted QSaveFile removes its temporary file and leaves the old file as it was.
-    return out.write(bytes) == bytes.size() && out.commit();
+    if (const QString reason = filewrites::replace(target, bytes); !reason.isEmpty())
+        return failWith(reason);
+    return true;
 }
 
-// Replaces the key's value in place, or adds the key after the last key of its section, or adds
-// the section at the end of the file. False when the bytes already hold that value.
-bool setValue(QByteArray& bytes, const QString& section, const QString& key, const QByteArray& value)
+// A name as the index below compares it: without regard to case.
+QString foldedName(const QString& name)
 {
-    const QByteArray line = toWindows1252(key) + '=' + value + "\r\n";
+    return name.toCaseFolded();
+}
+
+// One value to write: names already as they are looked up (lookupName), value as bytes.
+struct Assignment {
+    QString section, key;
+    QByteArray value;
+};
+
+// Applies every assignment to the bytes in one pass over the file, with the result of applying
+// them one by one: a key is replaced in place (keeping its stored spelling) in the first section
+// of that name, or added after the last key of that section; a missing section is added at the
+// end of the file. False when the bytes come out unchanged.
+bool assign(QByteArray& bytes, const QList<Assignment>& assignments)
+{
+    struct Section {
+        QString name;                 // as first written, for a new section
+        qsizetype insertAt = -1;      // after its last key (or its header); -1 for a new section
+        bool insertNeedsLineEnd = false;
+        qsizetype lastKeyBegin = -1;  // the key line the insertion follows
+        QHash<QString, Line> keys;    // first line of each key in the file
+        QHash<QString, QByteArray> replaced;
+        QList<QByteArray> addedKeys;  // new keys in order, and their lines
+        QHash<QString, qsizetype> addedIndex;
+    };
+    QList<Section> sections;
+    QHash<QString, qsizetype> sectionIndex;
+
     Scanner scanner(bytes);
     Line l;
-    bool inside = false;
-    qsizetype insertAt = -1;
-    bool insertNeedsLineEnd = false;
+    qsizetype current = -1;
     while (scanner.next(l)) {
         if (l.kind == Kind::Section) {
-            if (inside)
-                break;
-            if (scanner.sameName(l.nameBegin, l.nameEnd, section)) {
-                inside = true;
-                insertAt = l.next;
-                insertNeedsLineEnd = !l.hasLineEnd();
+            const QString name = foldedName(scanner.textOf(l.nameBegin, l.nameEnd));
+            current = -1;
+            if (!sectionIndex.contains(name)) { // only the first section of a name is written to
+                current = sections.size();
+                sectionIndex.insert(name, current);
+                Section s;
+                s.insertAt = l.next;
+                s.insertNeedsLineEnd = !l.hasLineEnd();
+                sections.append(std::move(s));
             }
             continue;
         }
-        if (!inside || l.kind != Kind::Key)
+        if (current < 0 || l.kind != Kind::Key)
             continue;
-        if (scanner.sameName(l.nameBegin, l.nameEnd, key)) {
-            // Keeps the stored spelling (and indentation) of the key.
-            const QByteArray replacement =
-                bytes.mid(l.begin, l.nameEnd - l.begin) + '=' + value + "\r\n";
-            if (QByteArrayView(bytes).sliced(l.begin, l.next - l.begin) == replacement)
-                return false;
-            bytes.replace(l.begin, l.next - l.begin, replacement);
-            return true;
+        Section& s = sections[current];
+        const QString key = foldedName(scanner.textOf(l.nameBegin, l.nameEnd));
+        if (!s.keys.contains(key))
+            s.keys.insert(key, l);
+        s.insertAt = l.next;
+        s.insertNeedsLineEnd = !l.hasLineEnd();
+        s.lastKeyBegin = l.begin;
+    }
+    const qsizetype inFile = sections.size();
+
+    for (const Assignment& a : assignments) {
+        const QString sectionName = foldedName(a.section);
+        qsizetype at = sectionIndex.value(sectionName, -1);
+        if (at < 0) {
+            at = sections.size();
+            sectionIndex.insert(sectionName, at);
+            Section s;
+            s.name = a.section;
+            sections.append(std::move(s));
         }
-        insertAt = l.next;
-        insertNeedsLineEnd = !l.hasLineEnd();
+        Section& s = sections[at];
+        const QString key = foldedName(a.key);
+        if (const auto found = s.keys.constFind(key); found != s.keys.constEnd()) {
+            s.replaced.insert(key, bytes.mid(found->begin, found->nameEnd - found->begin) + '=' + a.value + "\r\n");
+        } else if (const auto added = s.addedIndex.constFind(key); added != s.addedIndex.constEnd()) {
+            QByteArray& line = s.addedKeys[*added];
+            line = line.left(line.indexOf('=') + 1) + a.value + "\r\n";
+        } else {
+            s.addedIndex.insert(key, s.addedKeys.size());
+            s.addedKeys.append(toWindows1252(a.key) + '=' + a.value + "\r\n");
+        }
     }
-    if (insertAt >= 0) {
-        bytes.insert(insertAt, insertNeedsLineEnd ? "\r\n" + line : line);
-        return true;
+
+    // The pieces to put in, by their place in the file: replaced lines and added keys.
+    struct Piece {
+        qsizetype end; // the replaced bytes end here; equal to the place for an insertion
+        QByteArray bytes;
+    };
+    QMultiMap<qsizetype, Piece> pieces;
+    bool changed = false;
+    for (qsizetype i = 0; i < inFile; ++i) {
+        const Section& s = sections[i];
+        bool lastLineEnded = !s.insertNeedsLineEnd;
+        for (auto r = s.replaced.constBegin(); r != s.replaced.constEnd(); ++r) {
+            const Line line = s.keys.value(r.key());
+            if (QByteArrayView(bytes).sliced(line.begin, line.next - line.begin) == r.value())
+                continue;
+            pieces.insert(line.begin, {line.next, r.value()});
+            lastLineEnded = lastLineEnded || line.begin == s.lastKeyBegin; // a replaced line ends with CR LF
+            changed = true;
+        }
+        if (!s.addedKeys.isEmpty()) {
+            QByteArray added = lastLineEnded ? QByteArray() : QByteArray("\r\n");
+            for (const QByteArray& k : s.addedKeys)
+                added += k;
+            pieces.insert(s.insertAt, {s.insertAt, added});
+            changed = true;
+        }
     }
-    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
-        bytes += "\r\n";
-    bytes += '[' + toWindows1252(section) + "]\r\n" + line;
+    if (!changed && inFile == sections.size())
+        return false;
+
+    QByteArray out;
+    out.reserve(bytes.size() + 256);
+    qsizetype copied = 0;
+    for (auto p = pieces.constBegin(); p != pieces.constEnd(); ++p) {
+        const qsizetype place = p.key();
+        if (place > copied)
+            out.append(bytes.constData() + copied, place - copied);
+        out += p->bytes;
+        copied = std::max(copied, std::max(place, p->end));
+    }
+    out.append(bytes.constData() + copied, bytes.size() - copied);
+    for (qsizetype i = inFile; i < sections.size(); ++i) {
+        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
+            out += "\r\n";
+        out += '[' + toWindows1252(sections[i].name) + "]\r\n";
+        for (const QByteArray& k : sections[i].addedKeys)
+            out += k;
+    }
+    bytes = std::move(out);
     return true;
 }
 
@@ -417,28 +532,27 @@ QString readIni(const QString& section, const QString& key, const QString& defau
 
 bool writeIni(const QString& section, const QString& key, const QString& value, const QString& path)
 {
-    const QString wantedSection = lookupName(section);
-    const QString wantedKey = lookupName(key);
-    const QByteArray written = toWindows1252(writtenValue(value));
-    return updateFile(path, true, [&](QByteArray& bytes) {
-        return setValue(bytes, wantedSection, wantedKey, written);
-    });
+    return writeIniValues({{section, key, value}}, path);
 }
 
 bool writeIniValues(const QList<IniValue>& values, const QString& path)
 {
-    QList<std::pair<QString, QString>> names;
-    QList<QByteArray> written;
+    QList<Assignment> assignments;
+    assignments.reserve(values.size());
     for (const IniValue& v : values) {
-        names.append({lookupName(v.section), lookupName(v.key)});
-        written.append(toWindows1252(writtenValue(v.value)));
+        Assignment a{lookupName(v.section), lookupName(v.key), toWindows1252(writtenValue(v.value))};
+        if (const QString why = structureIn(a.section, a.key); !why.isEmpty()) {
+            t_lastError = why;
+            return false;
+        }
+        assignments.append(std::move(a));
     }
-    return updateFile(path, true, [&](QByteArray& bytes) {
-        bool changed = false;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            changed = setValue(bytes, names[i].first, names[i].second, written[i]) || changed;
-        return changed;
-    });
+    return updateFile(path, true, [&](QByteArray& bytes) { return assign(bytes, assignments); });
+}
+
+QString lastError()
+{
+    return t_lastError;
 }
 
 bool deleteKey(const QString& section, const QString& key, const QString& path)

@@ -20,16 +20,22 @@ QString readIni(const QString& section, const QString& key, const QString& defau
 std::optional<QString> findIni(const QString& section, const QString& key, const QString& path);
 
 // Writes [section] key=value (creating the file and section as needed). The value is written
-// up to its first NUL character; CR and LF inside it become blanks. False when the file is
-// read-only or could not be written.
+// up to its first NUL character; CR and LF inside it become blanks. False, with the file left
+// alone, when the file is read-only, a symbolic link or not a regular file, when a name would
+// change the file's structure (a section name with "]", a key with "=", either starting with
+// ";"), or when the file could not be written; lastError() then says why.
 bool writeIni(const QString& section, const QString& key, const QString& value, const QString& path);
 
 // Several writes into one file at once, in order, with the same result as one writeIni call
-// each: one lock, one read and one replace of the file instead of one per value.
+// each: one lock, one read, one pass over the bytes and one replace of the file, whatever the
+// number of values (a list of 40,000 laboratories is one write).
 struct IniValue {
     QString section, key, value;
 };
 bool writeIniValues(const QList<IniValue>& values, const QString& path);
+
+// Why the last write of this thread failed, naming the file; empty after a write that succeeded.
+QString lastError();
 
 // Removes one key, or a whole section with its keys; false when the file could not be written.
 bool deleteKey(const QString& section, const QString& key, const QString& path);

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include "platform/FileWrites.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -72,7 +73,7 @@ QString programFolder()
             return exeFolder;
     }
     const QString folder = join(xdgDataHome(), QStringLiteral("velmarine"));
-    QDir().mkpath(folder);
+    filewrites::makePath(folder);
     return folder;
 }
 
@@ -152,17 +153,20 @@ QStringList listFiles(const QString& folder, const QString& pattern)
 
 bool isReadOnly(const QString& path)
 {
+    // The link itself, never its target: a write through a link is refused anyway, and a link's
+    // target may be any file of the user's.
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(resolveCase(path)).constData(), &st) != 0)
+    if (path.isEmpty() || ::lstat(QFile::encodeName(resolveCase(path)).constData(), &st) != 0)
         return false;
-    return (st.st_mode & S_IWUSR) == 0;
+    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
 bool setReadOnly(const QString& path, bool readOnly)
 {
     const QByteArray native = QFile::encodeName(resolveCase(path));
     struct stat st {};
-    if (path.isEmpty() || ::stat(native.constData(), &st) != 0)
+    // Only a regular file: chmod would follow a link to its target.
+    if (path.isEmpty() || ::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     mode_t mode = st.st_mode & 07777;
     if (readOnly)

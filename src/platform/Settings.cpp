@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include "platform/FileWrites.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 
@@ -30,7 +31,7 @@ QString read(const QString& key, const QString& defaultValue)
 bool write(const QString& key, const QString& value)
 {
     const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    filewrites::makePath(QFileInfo(path).absolutePath());
     return api_Profiles::writeIni(section(), key, value, path);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/FileWrites.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -35,7 +37,7 @@ bool SingleInstance::tryAcquire()
         return true;
     m_problem.clear();
     const QString path = lockPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    filewrites::makePath(QFileInfo(path).absolutePath());
     auto lock = std::make_unique<QLockFile>(path);
     // The lock lives as long as the program: only a dead owner makes it stale, never its age.
     lock->setStaleLockTime(0);

@@ -1,35 +1,18 @@
 #include "platform/WholeFile.h"
 
-#include "platform/Paths.h"
+#include "platform/FileWrites.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace wholefile {
 
 QString write(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("Le dossier n'existe pas : ") + QDir::toNativeSeparators(folder);
-    if (target.isDir())
-        return QStringLiteral("Un dossier porte déjà ce nom");
-    // The bits decide, not the kernel: a write as root would succeed on a protected file.
-    if (target.exists() && paths::isReadOnly(path))
-        return QStringLiteral("Le fichier est protégé en écriture");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return filewrites::replace(path, bytes);
 }
 
 } // namespace wholefile

@@ -1,6 +1,7 @@
 #include "records/PatientFolder.h"
 
 #include "core/TextForms.h"
+#include "platform/FileWrites.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "records/RecordNaming.h"
@@ -17,7 +18,7 @@ bool ensureFolder(const QString& path)
 {
     if (QFileInfo(path).isDir())
         return true;
-    return QDir().mkdir(path) && QFileInfo(path).isDir();
+    return filewrites::makeFolder(path);
 }
 
 QString cannotCreate(const QString& path)

@@ -15,8 +15,21 @@ QString recordCode(const QDate& measurementDate, const QString& geste, const QSt
 QString safeName(const QString& name)
 {
     QString safe = api_Profiles::stripNul(name);
-    safe.replace(u'/', u'-');
-    safe.replace(u'\\', u'-');
+    bool leading = true; // only blanks so far
+    for (QChar& c : safe) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+            c = u' '; // a control character or line break
+        else if (u == u'/' || u == u'\\' || u == u'=')
+            c = u'-';
+        else if (u == u'[')
+            c = u'(';
+        else if (u == u']')
+            c = u')';
+        else if (u == u';' && leading)
+            c = u'-';
+        leading = leading && c == u' ';
+    }
     const QString trimmed = safe.trimmed();
     if (trimmed.isEmpty() || trimmed == u"." || trimmed == u"..")
         return {};

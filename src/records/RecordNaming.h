@@ -2,9 +2,12 @@
 // Names built from the patient's identity: the code, the record name, the record file's path,
 // the patient folder's name, and the identity read back from a record name.
 //
-// These names become file and folder names. A "/" or "\" in them becomes "-", and a name that
-// is empty, "." or ".." once trimmed is refused (an empty result), so that no name built from
-// typed or stored text leads outside the work folder or the data folder.
+// These names become file and folder names, and the record name is also a section of
+// historique.ini and a key of statistiques.ini. So that no name built from typed or stored text
+// leads outside the work folder or the data folder, or changes the structure of an INI file:
+// "/", "\" and "=" become "-", "[" becomes "(", "]" becomes ")", a ";" before any other
+// character but blanks becomes "-", and a control character (a line break, a tab, an escape)
+// becomes a blank. A name that is empty, "." or ".." once trimmed is refused (an empty result).
 #include <QDate>
 #include <QString>
 
@@ -14,8 +17,9 @@ namespace records {
 // "2009 1G1P ".
 QString recordCode(const QDate& measurementDate, const QString& geste, const QString& pare);
 
-// The name usable as one file or folder name: cut at its first NUL character, "/" and "\"
-// replaced by "-"; empty when the name trimmed is empty, "." or "..". Blanks are kept.
+// The name usable as one file or folder name and as an INI section or key: cut at its first NUL
+// character, the characters above replaced; empty when the name trimmed is empty, "." or "..".
+// Blanks are kept.
 QString safeName(const QString& name);
 
 // NOM PRENOM code, blanks around removed: "DUPONT MARIE 2009 1G1P". Empty when refused.

@@ -133,7 +133,9 @@ LoadedRecord readRecord(const QString& path, const LoadContext& before)
     r.cyclesReguliers = in.checkBox(k::T21, k::CR, true);
     r.ddg = in.date(k::T21, k::DDG, lastPeriod.isValid() ? lastPeriod.addDays(14) : QDate());
     r.datePresumeeAccouchement = in.text(k::T21, k::DatePresumeeAccouchement, textforms::dateText(today));
-    r.recordName = in.raw(k::T21, k::RecordName, QString());
+    // A stored name goes through the same rule as a built one: it becomes a file name and a
+    // section and key of the history and statistics files.
+    r.recordName = safeName(in.raw(k::T21, k::RecordName, QString()));
     if (r.recordName.isEmpty())
         r.recordName = api_Profiles::nulText(); // missing name
 

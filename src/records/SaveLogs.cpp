@@ -4,6 +4,7 @@
 #include "platform/Ini.h"
 #include "platform/LockFiles.h"
 #include "platform/Paths.h"
+#include "records/RecordNaming.h"
 
 #include <QLockFile>
 
@@ -26,7 +27,8 @@ void setError(QString* error, const QString& text)
 // and doubles, far longer than the update another copy holds it for.
 QString notWritten(const QString& path)
 {
-    return QStringLiteral("Impossible d'écrire dans le fichier : ") + path;
+    const QString why = api_Profiles::lastError();
+    return QStringLiteral("Impossible d'écrire dans le fichier : ") + path + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
 }
 
 QString notANumber(const QString& key, const QString& value)
@@ -93,10 +95,10 @@ QString statisticsLockFile(const QString& configFolder)
     return paths::join(configFolder, QStringLiteral("statistiques.ini.update.lock"));
 }
 
-bool recordHistory(const QString& configFolder, const QString& recordName, const QDate& today,
-                   QString* error)
+bool recordHistory(const QString& configFolder, const QString& name, const QDate& today, QString* error)
 {
-    if (api_Profiles::isNul(recordName)) {
+    const QString recordName = safeName(name);
+    if (recordName.isEmpty()) {
         setError(error, QStringLiteral("Nom de dossier manquant"));
         return false;
     }
@@ -108,10 +110,11 @@ bool recordHistory(const QString& configFolder, const QString& recordName, const
     return true;
 }
 
-Counting recordStatistics(const QString& configFolder, const QString& recordName, double measuredNt,
-                          long long crl, QString* error)
+Counting recordStatistics(const QString& configFolder, const QString& name, double measuredNt, long long crl,
+                          QString* error)
 {
-    if (api_Profiles::isNul(recordName)) {
+    const QString recordName = safeName(name);
+    if (recordName.isEmpty()) {
         setError(error, QStringLiteral("Nom de dossier manquant"));
         return Counting::Failed;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The two files of the configuration folder that every save updates: historique.ini (last save
 // day of each record) and statistiques.ini (the measured nuchal translucencies, each record
-// counted once under its record name).
+// counted once under its record name). The record name is taken through records::safeName, so
+// that a name holding "[", "]", "=", a leading ";" or a line break stays one section and one key.
 #include <QDate>
 #include <QString>
 

@@ -62,7 +62,8 @@ bool writeRecord(const QString& path, const StoredRecord& record, QString* error
         entries.append({*k.section, *k.key, values.*k.member});
     if (!api_Profiles::writeIniValues(entries, path)) {
         if (error)
-            *error = QStringLiteral("Impossible d'écrire dans le fichier : ") + path;
+            *error = QStringLiteral("Impossible d'écrire dans le fichier : ") + path + QStringLiteral(" (")
+                + api_Profiles::lastError() + u')';
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "records/WorkFolderSetup.h"
 
 #include "core/ProgramState.h"
+#include "platform/FileWrites.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -46,7 +47,7 @@ void createWithNotice(const QString& folder, QString* error)
 {
     if (folder.isEmpty() || paths::pathExists(folder))
         return;
-    if (QDir().mkpath(folder))
+    if (filewrites::makePath(folder))
         prompts::msgBox(QDir::toNativeSeparators(folder), QStringLiteral("Dossier créé"),
                         prompts::Icon::Information);
     else if (error)
@@ -79,7 +80,7 @@ bool setUp(ProgramState& state, const QString& programFolder, QString* error)
         }
         if (isDriveRoot(chosen)) {
             chosen = paths::join(chosen, QStringLiteral("Mes Dossiers"));
-            if (!paths::pathExists(chosen) && QDir().mkpath(chosen))
+            if (!paths::pathExists(chosen) && filewrites::makePath(chosen))
                 prompts::msgBox(QDir::toNativeSeparators(chosen), QStringLiteral("Dossier créé"),
                                 prompts::Icon::Information);
         }

@@ -5,12 +5,23 @@
 
 namespace reports {
 
+QString terminalSafe(const QString& text)
+{
+    QString safe = text;
+    for (QChar& c : safe) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t') || (u >= 0x7f && u <= 0x9f))
+            c = u'?';
+    }
+    return safe;
+}
+
 void StandardErrorPrompts::write(const QString& title, const QString& text)
 {
     const QString head = title.isEmpty() ? QStringLiteral("velmarine: ") : QStringLiteral("velmarine: %1 : ").arg(title);
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     for (const QString& line : lines) {
-        const QByteArray bytes = (head + line + QLatin1Char('\n')).toUtf8();
+        const QByteArray bytes = (terminalSafe(head + line) + QLatin1Char('\n')).toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_err);
     }
     std::fflush(m_err);

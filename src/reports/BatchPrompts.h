@@ -7,6 +7,11 @@
 
 namespace reports {
 
+// Text safe to print on a terminal: every control character but the tab (escape sequences, bell,
+// backspace, carriage return, line feed, the C1 controls) becomes "?", so that a record's values
+// or a file name cannot move the cursor, rewrite a line or send commands to the terminal.
+QString terminalSafe(const QString& text);
+
 class StandardErrorPrompts : public prompts::PromptService {
 public:
     explicit StandardErrorPrompts(std::FILE* err = stderr) : m_err(err) {}

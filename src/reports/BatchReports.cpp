@@ -1,6 +1,7 @@
 #include "reports/BatchReports.h"
 
 #include "core/Form1.h"
+#include "platform/FileChecks.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/WholeFile.h"
@@ -50,9 +51,33 @@ void say(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+// A message on one line: the paths and values in it come from outside (file names, the record).
 void fail(std::FILE* err, const QString& text)
 {
-    say(err, QStringLiteral("velmarine: ") + text + QLatin1Char('\n'));
+    say(err, QStringLiteral("velmarine: ") + reports::terminalSafe(text) + QLatin1Char('\n'));
+}
+
+// Lines, each made safe for a terminal, each ended by `lineEnd`.
+QString printableLines(const QStringList& lines, const QString& lineEnd)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += reports::terminalSafe(line) + lineEnd;
+    return text;
+}
+
+// Why an output must not be written at `path`: a file whose name differs from it only in case
+// is there (on the desktop file systems the reports go to, that is the same file, and replacing
+// it silently would lose it). Empty when the path is free or names the file exactly.
+QString caseClash(const QString& path)
+{
+    const QFileInfo exact(path);
+    if (exact.exists() || exact.isSymLink())
+        return {};
+    const QString existing = paths::resolveCase(path);
+    if (existing == path)
+        return {};
+    return QStringLiteral("un fichier du même nom à la casse près existe déjà : %1 (demandé : %2)").arg(existing, path);
 }
 
 // Puts a prompt service in place for a scope and the previous one back after.
@@ -172,12 +197,10 @@ QString recordProblem(const QString& path)
         return QStringLiteral("fiche introuvable : ") + path;
     if (!info.isFile())
         return QStringLiteral("ce n'est pas un fichier : ") + path;
-    QFile file(found);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("fiche illisible : %1 (%2)").arg(path, file.errorString());
-    char byte = 0;
-    if (file.read(&byte, 1) < 0)
-        return QStringLiteral("fiche illisible : %1 (%2)").arg(path, file.errorString());
+    // Read without ever waiting: a FIFO put there since the check is refused, not waited on.
+    QString error;
+    if (!filechecks::readRegularFile(found, &error))
+        return QStringLiteral("fiche illisible : ") + error;
     return {};
 }
 
@@ -199,17 +222,27 @@ int run(const Request& request, std::FILE* out, std::FILE* err)
 
     switch (request.kind) {
     case Kind::Text:
-        say(out, reports::textReport(s) + QStringLiteral("\r\n"));
+        say(out, printableLines(reports::textReport(s).split(QStringLiteral("\r\n")), QStringLiteral("\r\n")));
         return std::ferror(out) ? OutputFailed : Success;
     case Kind::Html: {
-        const QString before = paths::resolveCase(QDir(request.output).filePath(reports::htmlBeforeTripleTestFileName(s.recordName)));
-        const QString after = paths::resolveCase(QDir(request.output).filePath(reports::htmlAfterTripleTestFileName(s.recordName)));
+        const QString before = QDir(request.output).filePath(reports::htmlBeforeTripleTestFileName(s.recordName));
+        const QString after = QDir(request.output).filePath(reports::htmlAfterTripleTestFileName(s.recordName));
+        for (const QString& path : {before, after}) {
+            if (const QString clash = caseClash(path); !clash.isEmpty()) {
+                fail(err, clash);
+                return OutputFailed;
+            }
+        }
         if (!writeOutput(before, reports::htmlBeforeTripleTest(s), err) || !writeOutput(after, reports::htmlAfterTripleTest(s), err))
             return OutputFailed;
-        say(out, before + QLatin1Char('\n') + after + QLatin1Char('\n'));
+        say(out, printableLines({before, after}, QStringLiteral("\n")));
         return Success;
     }
     case Kind::Hprim:
+        if (const QString clash = caseClash(request.output); !clash.isEmpty()) {
+            fail(err, clash);
+            return OutputFailed;
+        }
         return writeOutput(request.output, reports::hprimFile(s), err) ? Success : OutputFailed;
     }
     return Success;

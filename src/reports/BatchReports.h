@@ -10,8 +10,11 @@
 // the reports are those the window would give. Nothing is written but the report: not the
 // record, not the settings, not the history. Messages the load would show go to standard error
 // and the run goes on, as the window does. Nothing is asked: an existing output is replaced
-// (unless it is read-only), the HPRIM path is used as given, and a record without a name is
-// named after its file. Exit codes: see ExitCode.
+// (unless it is read-only, a symbolic link or not a regular file), the HPRIM path is used as
+// given, and a record without a name is named after its file. An output whose name differs only
+// in case from an existing file is refused (exit code 3, nothing written). What is printed
+// (messages, paths, the text report) has its terminal control characters turned into "?".
+// Exit codes: see ExitCode.
 #include <QString>
 #include <QStringList>
 #include <cstdio>

@@ -25,11 +25,26 @@ QString percentText(double probability)
     return textforms::printForm(textforms::roundHalfEven(probability * 100, 2));
 }
 
+QString oneLine(const QString& text)
+{
+    QString line = text;
+    for (QChar& c : line) {
+        switch (c.unicode()) {
+        case u'\r': case u'\n': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return line;
+}
+
 QByteArray crlfFile(const QStringList& lines)
 {
     QString text;
     for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
+        text += oneLine(line) + QStringLiteral("\r\n");
     return windows1252::encode(text);
 }
 

@@ -12,7 +12,12 @@ QString htmlEscaped(const QString& text);
 // Percent of a probability: p x 100 rounded half-even to 2 decimals, in print form (" ,26 ").
 QString percentText(double probability);
 
-// Lines as a file: each line, the last one included, ends with CR LF; Windows-1252 bytes.
+// A line whatever the values in it hold: every line break inside (CR, LF, vertical tab, form
+// feed, the Unicode line and paragraph separators) becomes a blank.
+QString oneLine(const QString& text);
+
+// Lines as a file: each line made oneLine(), the last one included, ends with CR LF;
+// Windows-1252 bytes. A value holding a line break never shifts the lines after it.
 QByteArray crlfFile(const QStringList& lines);
 
 // A record name made usable as one file name: a "/" would name a sub-folder, so it becomes "-".

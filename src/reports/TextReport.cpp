@@ -1,6 +1,7 @@
 #include "reports/TextReport.h"
 
 #include "core/TextForms.h"
+#include "reports/ReportForms.h"
 
 namespace reports {
 
@@ -39,7 +40,10 @@ QStringList textReportLines(const ReportSnapshot& s)
 
 QString textReport(const ReportSnapshot& s)
 {
-    return textReportLines(s).join(QStringLiteral("\r\n"));
+    QStringList lines = textReportLines(s);
+    for (QString& line : lines)
+        line = oneLine(line); // a value holding a line break stays on its line
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace reports
