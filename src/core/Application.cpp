@@ -4,6 +4,7 @@
 #include "core/script/ScriptRunner.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/RtfTextCommand.h"
 #include "reports/BatchReports.h"
 
 #include <QApplication>
@@ -67,7 +68,9 @@ QStringList rawArguments(int argc, char** argv)
 
 int run(int argc, char** argv)
 {
-    // Batch reports (--report, --html, --hprim) need no display and never show the window.
+    // Batch reports (--report, --html, --hprim, --rtf-text) need no display and never show the window.
+    if (rtftext::requested(rawArguments(argc, argv)))
+        return rtftext::main(argc, argv);
     if (batch::requested(rawArguments(argc, argv)))
         return batch::main(argc, argv);
     if (!hasDisplay()) {
