@@ -260,7 +260,10 @@ void TstRiskPaths::measuredTranslucencySurvivesDateChanges_data()
     QTest::newRow("double click on DT_DDG") << Edit([](Session& s) { sendDoubleClick(s.w.DT_DDG); });
     QTest::newRow("DT_DDG typed") << Edit([](Session& s) { s.w.DT_DDG->setDate(s.w.DT_DDG->date().addDays(-9)); });
     QTest::newRow("DT_DATE changed") << Edit([](Session& s) { s.w.DT_DATE->setDate(s.w.DT_DATE->date().addDays(-3)); });
-    QTest::newRow("DDG from the DDR") << Edit([](Session& s) { s.w.Command6->click(); });
+    QTest::newRow("DDG from the DDR") << Edit([](Session& s) {
+        s.w.dt_DDR->setDate(s.w.dt_DDR->date().addDays(-5));
+        s.w.Command6->click();
+    });
 }
 
 void TstRiskPaths::measuredTranslucencySurvivesDateChanges()
