@@ -303,6 +303,7 @@ private slots:
 
     void hprimSerumRatioLine_data();
     void hprimSerumRatioLine();
+    void markersNotDone();
     void hprimHeader();
     void valuesWithLineBreaksStayOnTheirLine_data();
     void valuesWithLineBreaksStayOnTheirLine();
@@ -411,6 +412,10 @@ void TestReportBuilders::beforePercentForm_data()
     QTest::newRow("half to even, up") << 0.00135 << QStringLiteral("</B> ( ,14 %)</TD>");
     QTest::newRow("below a hundredth") << 0.00004 << QStringLiteral("</B> ( 0 %)</TD>");
     QTest::newRow("above one percent") << 0.0342 << QStringLiteral("</B> ( 3,42 %)</TD>");
+    // Beside a text that reads "1/1", certainty: never more than 100 %.
+    QTest::newRow("past certainty") << 2.6018 << QStringLiteral("</B> ( 100 %)</TD>");
+    QTest::newRow("read as 1/1") << 0.7 << QStringLiteral("</B> ( 100 %)</TD>");
+    QTest::newRow("read as 1/2") << 0.6 << QStringLiteral("</B> ( 60 %)</TD>");
 }
 
 void TestReportBuilders::beforePercentForm()
@@ -495,6 +500,42 @@ void TestReportBuilders::afterSerumRatioLine()
         QCOMPARE(lines.size(), 41);
         QCOMPARE(lines.at(30), line31);
     }
+}
+
+void TestReportBuilders::markersNotDone()
+{
+    // "Marqueurs Non Faits" with the frame hidden: rr_MS holds the slider's default, and the
+    // integrated risk built on it is no result. No report prints either.
+    ReportSnapshot s = cappedNuchal();
+    s.markersNotDone = true;
+    const QString notDone = QStringLiteral("Marqueurs sériques non faits");
+
+    const QStringList text = reports::textReportLines(s);
+    QCOMPARE(text.size(), 12);
+    QCOMPARE(text.at(8), notDone);
+    QCOMPARE(text.at(10), QStringLiteral("Risque Intégré : ") + notDone);
+
+    const QStringList after = fileLines(reports::htmlAfterTripleTest(s));
+    QCOMPARE(after.at(29), QStringLiteral("<TR bgcolor=gold><TD>TriploTest calcul&eacute; par le laboratoire</TD><TD>") + notDone
+                               + QStringLiteral("</TD>"));
+    QCOMPARE(after.at(31), QStringLiteral("<TR><TD bgcolor=silver>RISQUE INTEGRE DE TRISOMIE</TD><TD>") + notDone
+                               + QStringLiteral("</TD>"));
+    QCOMPARE(after.last(), QStringLiteral("</BODY></HTML>"));
+    QCOMPARE(after.size(), 36);
+
+    const QStringList hprim = fileLines(reports::hprimFile(s));
+    QCOMPARE(hprim.at(42), notDone);
+    QCOMPARE(hprim.at(47), notDone);
+    QCOMPARE(hprim.size(), 50);
+
+    for (const QByteArray& bytes : {reports::textReport(s).toUtf8(), windows1252::decode(reports::htmlAfterTripleTest(s)).toUtf8(),
+                                    windows1252::decode(reports::hprimFile(s)).toUtf8()}) {
+        QVERIFY2(!bytes.contains("1/250"), bytes.constData());
+        QVERIFY2(!bytes.contains("Risque du Triplo-Test"), bytes.constData());
+    }
+    // The sheet before the test never printed a serum result: unchanged.
+    ReportSnapshot done = cappedNuchal();
+    QCOMPARE(reports::htmlBeforeTripleTest(s), reports::htmlBeforeTripleTest(done));
 }
 
 void TestReportBuilders::hprimSerumRatioLine_data()

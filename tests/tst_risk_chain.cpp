@@ -14,6 +14,7 @@ private slots:
     void stageRequestsFollowInOrder();
     void stageRequestingItselfIsBounded();
     void reentryGuardBoundsNesting();
+    void settledActionsFollowTheLastStage();
 };
 
 using Stage = RefreshChain::Stage;
@@ -114,6 +115,33 @@ void TstRiskChain::reentryGuardBoundsNesting()
     rule();
     QCOMPARE(deepest, 2);
     QCOMPARE(depth, 0);
+}
+
+void TstRiskChain::settledActionsFollowTheLastStage()
+{
+    std::vector<int> order;
+    RefreshChain* self = nullptr;
+    RefreshChain chain([&](Stage s) {
+        order.push_back(int(s));
+        if (s == RefreshChain::SerumIntegration)
+            self->request(RefreshChain::IntegratedRefresh);
+    });
+    self = &chain;
+    {
+        const RefreshChain::Scope scope(chain);
+        chain.request(RefreshChain::SerumIntegration);
+        chain.whenSettled([&] { order.push_back(-1); });
+        {
+            const RefreshChain::Scope inner(chain);
+            chain.whenSettled([&] { order.push_back(-2); });
+        }
+        QVERIFY(order.empty());
+    }
+    const std::vector<int> expected{int(RefreshChain::SerumIntegration), int(RefreshChain::IntegratedRefresh), -1, -2};
+    QCOMPARE(order, expected);
+    // Nothing deferred: at once.
+    chain.whenSettled([&] { order.push_back(-3); });
+    QCOMPARE(order.back(), -3);
 }
 
 QTEST_GUILESS_MAIN(TstRiskChain)

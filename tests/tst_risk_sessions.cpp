@@ -44,6 +44,10 @@ private slots:
     void serumEntry_data();
     void serumEntry();
     void historyOfTrisomy();
+    void firstKeyReachesTheWindow();
+    void typedResultReplacesTheSelection_data();
+    void typedResultReplacesTheSelection();
+    void reportWithoutMarkers();
 };
 
 void TestRiskSessions::motherOf35()
@@ -178,6 +182,43 @@ void TestRiskSessions::historyOfTrisomy()
     QCOMPARE(text(r, QStringLiteral("rr_AGE")), QStringLiteral("1/123 a terme"));
     QCOMPARE(back(r, QStringLiteral("rr_AGE")), kRed);
     QCOMPARE(text(r, QStringLiteral("rr_RI")), QStringLiteral("1/536 a terme"));
+}
+
+void TestRiskSessions::firstKeyReachesTheWindow()
+{
+    ReadyProgram p(false);
+    const SessionResult r = runSession(p.sandbox, QStringLiteral("key Form1 F4\ndump mnuVIEWSERO\ndump FrameSERO\n"));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(SessionResult::field(r.dump(QStringLiteral("mnuVIEWSERO")), QStringLiteral("checked")), QStringLiteral("1"));
+}
+
+void TestRiskSessions::typedResultReplacesTheSelection_data()
+{
+    QTest::addColumn<QString>("show");
+    QTest::newRow("F4") << QStringLiteral("key Form1 F4");
+    QTest::newRow("triple test received") << QStringLiteral("click button_sero");
+}
+
+void TestRiskSessions::typedResultReplacesTheSelection()
+{
+    QFETCH(QString, show);
+    ReadyProgram p(false);
+    const SessionResult r = runSession(p.sandbox, QStringLiteral(
+        "set dt_DDN 15/06/1974\n%1\nkey rr_MS 1\nkey rr_MS 0\nkey rr_MS 0\nkey rr_MS 0\ndump rr_MS\ndump rr_RI\n").arg(show));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(text(r, QStringLiteral("rr_MS")), QStringLiteral("1000"));
+}
+
+void TestRiskSessions::reportWithoutMarkers()
+{
+    ReadyProgram p(false);
+    const SessionResult r = runSession(p.sandbox, QStringLiteral(
+        "set chk_marqueurs_nonfaits 1\nanswer cancel\nkey Form1 Ctrl+C\n"));
+    QCOMPARE(r.exitCode, 0);
+    const QString prompt = r.linesStartingWith(QStringLiteral("prompt ")).value(0);
+    QCOMPARE(SessionResult::field(prompt, QStringLiteral("title")), QStringLiteral("COPIER LES CALCULS DANS LE PRESSE PAPIER"));
+    QVERIFY2(prompt.contains(QStringLiteral("Marqueurs sériques non faits")), qPrintable(prompt));
+    QVERIFY2(!prompt.contains(QStringLiteral("1/250")), qPrintable(prompt));
 }
 
 QTEST_GUILESS_MAIN(TestRiskSessions)

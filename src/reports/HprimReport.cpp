@@ -63,8 +63,14 @@ QStringList hprimLines(const ReportSnapshot& s)
         nuchalRisk + s.rr_cn_1,
         QString(),
         hyphens,
-        QStringLiteral("TriploTest calculé par le laboratoire = 1/") + s.rr_MS,
     };
+    if (s.markersNotDone) {
+        // No laboratory's result: neither the slider's default nor an integrated risk built on it.
+        lines << kMarkersNotDone << QString() << equals << QStringLiteral("RISQUE INTEGRE POUR CETTE PATIENTE") << QString()
+              << kMarkersNotDone << QString() << equals;
+        return lines;
+    }
+    lines << QStringLiteral("TriploTest calculé par le laboratoire = 1/") + s.rr_MS;
     if (const auto rv = textforms::parseNumber(s.RV_MS))
         lines << QStringLiteral("-Rapport de vraisemblance du Triplo-Test par rapport a l'âge= ") + printForm(roundHalfEven(*rv, 2));
     lines << QString()

@@ -142,9 +142,21 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
         silverNuchal(s.rr_cn_1, s.nuchalRiskAtUltrasound),
         silverNuchal(s.rr_cn_2, s.nuchalRiskAtTripleTest),
         QStringLiteral("<TR><td></td><td></td></tr>"),
-        QStringLiteral("<TR bgcolor=gold><TD>TriploTest calcul&eacute; par le laboratoire</TD><TD>1/") + htmlEscaped(s.rr_MS)
-            + QStringLiteral("(") + percentText(s.serumRisk) + QStringLiteral("%)</TD>"),
     };
+    if (s.markersNotDone) {
+        // No laboratory's result: neither the slider's default nor an integrated risk built on it.
+        lines << QStringLiteral("<TR bgcolor=gold><TD>TriploTest calcul&eacute; par le laboratoire</TD><TD>")
+                     + kMarkersNotDone + QStringLiteral("</TD>")
+              << QStringLiteral("<TR><td></td><td></td></tr>")
+              << QStringLiteral("<TR><TD bgcolor=silver>RISQUE INTEGRE DE TRISOMIE</TD><TD>") + kMarkersNotDone
+                     + QStringLiteral("</TD>")
+              << QStringLiteral("</tr></TABLE>") << QStringLiteral("<CENTER>")
+              << QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>")
+              << QStringLiteral("</BODY></HTML>");
+        return lines;
+    }
+    lines << QStringLiteral("<TR bgcolor=gold><TD>TriploTest calcul&eacute; par le laboratoire</TD><TD>1/") + htmlEscaped(s.rr_MS)
+                 + QStringLiteral("(") + percentText(s.serumRisk) + QStringLiteral("%)</TD>");
     if (const auto rv = serumRatioText(s.RV_MS))
         lines << QStringLiteral("<TR><TD>Rapport de vraisemblance</TD><TD>") + *rv + QStringLiteral("</TD>");
     lines << QStringLiteral("<TR><td></td><td></td></tr>")

@@ -22,6 +22,9 @@ QString htmlEscaped(const QString& text)
 
 QString percentText(double probability)
 {
+    // 1/p below 1.5 rounds to the denominator 1 (half to even: exactly 1.5 gives 2).
+    if (probability > 0 && 1.0 / probability < 1.5)
+        return textforms::printForm(100);
     return textforms::printForm(textforms::roundHalfEven(probability * 100, 2));
 }
 

@@ -10,7 +10,12 @@ namespace reports {
 QString htmlEscaped(const QString& text);
 
 // Percent of a probability: p x 100 rounded half-even to 2 decimals, in print form (" ,26 ").
+// A risk whose denominator reads 1 ("1/1") is " 100 ": a likelihood ratio can take the
+// product past certainty, and the percentage must not say more than the text beside it.
 QString percentText(double probability);
+
+// Said instead of the serum result and the integrated risk when the markers were not done.
+inline const QString kMarkersNotDone = QStringLiteral("Marqueurs sériques non faits");
 
 // A line whatever the values in it hold: every line break inside (CR, LF, vertical tab, form
 // feed, the Unicode line and paragraph separators) becomes a blank.

@@ -39,6 +39,9 @@ struct ReportSnapshot {
     double nuchalRiskAtTripleTest = 0; // probability behind rr_cn_2
 
     // Serum markers (lower frame)
+    // "Marqueurs Non Faits" ticked while the serum frame is hidden: rr_MS then holds no
+    // laboratory's result (only a default or the age risk) and the reports print no serum line.
+    bool markersNotDone = false;
     QString rr_MS;               // text of `rr_MS` (the laboratory's N)
     double serumRisk = 0;        // 1/N plus the history increment
     QString RV_MS;               // text of `RV_MS` ("0,3" or "?")

@@ -31,9 +31,9 @@ QStringList textReportLines(const ReportSnapshot& s)
         QStringLiteral("Risque lié a l'âge (") + withoutTrailingBlanks(s.Age) + QStringLiteral(") : ") + s.rr_AGE,
         QStringLiteral("» LCC : ") + s.LCC + QStringLiteral("» CN :") + s.CN + QStringLiteral("» LR : ") + lr,
         QStringLiteral("Risque lié a la Nuque : ") + s.rr_CN,
-        QStringLiteral("Risque du Triplo-Test : 1/") + s.rr_MS,
+        s.markersNotDone ? kMarkersNotDone : QStringLiteral("Risque du Triplo-Test : 1/") + s.rr_MS,
         kRule,
-        QStringLiteral("Risque Intégré : ") + s.rr_RI,
+        QStringLiteral("Risque Intégré : ") + (s.markersNotDone ? kMarkersNotDone : s.rr_RI),
         kRule,
     };
 }

@@ -4,6 +4,7 @@
 #include "platform/Ini.h"
 #include "risk/RiskPanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -46,6 +47,7 @@ ReportSnapshot snapshotFromWindow(const Form1& form)
     s.nuchalRiskAtUltrasound = v.nuchalRiskUltrasound;
     s.nuchalRiskAtTripleTest = v.nuchalRiskTripleTest;
 
+    s.markersNotDone = w.chk_marqueurs_nonfaits->isChecked() && !v.serumFrameShown;
     s.rr_MS = w.rr_MS->text();
     s.serumRisk = v.serumRisk;
     s.RV_MS = w.RV_MS->text();

@@ -58,7 +58,7 @@ void RiskPanel::measurementDateRule()
     if (!guard)
         return;
     birthDateRule();
-    crlChange();
+    crlChange(false);
     m_host.rebuildRecordName();
 }
 

@@ -16,19 +16,13 @@
 
 using namespace risktexts;
 
-namespace {
-constexpr int kSmallestCrl = 45;
-constexpr int kLargestCrl = 84;
-} // namespace
-
 void RiskPanel::connectNuchalRules()
 {
     connect(m_w.sb_LCC, &QScrollBar::valueChanged, this, [this] {
         const RefreshChain::Scope scope(m_chain);
-        crlChange();
+        crlChange(true);
     });
     connect(m_w.sb_CN, &QScrollBar::valueChanged, this, [this] { m_chain.request(RefreshChain::NtChange); });
-    connect(m_w.rr_CN, &QLineEdit::textChanged, this, [this] { m_chain.request(RefreshChain::NuchalRefresh); });
     connect(m_w.CN, &QLineEdit::textChanged, this, [this] {
         m_w.Picture4->show();
         m_w.rr_CN->show();
@@ -36,7 +30,7 @@ void RiskPanel::connectNuchalRules()
     connect(m_mnuAffCn, &QAction::triggered, this, [this](bool ticked) { m_w.FrameCN->setVisible(ticked); });
 }
 
-void RiskPanel::crlChange()
+void RiskPanel::crlChange(bool newLength)
 {
     const ReentryGuard guard(m_crlDepth, 1);
     if (!guard)
@@ -52,8 +46,10 @@ void RiskPanel::crlChange()
         m_w.LCC->setText(QString::number(value) + QStringLiteral(" mm"));
         m_v.medianNuchal = OBS_Calculs::medianNuchal(m_v.crownRumpLength);
         m_w.labelCN50->setText(medianText(value, m_v.medianNuchal));
-        // The measured translucency starts at the median.
-        m_w.sb_CN->setValue(static_cast<int>(textforms::roundHalfEven(double(m_v.medianNuchal) * 10.0, 0)));
+        // A new length: the measured translucency starts at the median. A new date keeps the
+        // translucency the user measured.
+        if (newLength)
+            m_w.sb_CN->setValue(static_cast<int>(textforms::roundHalfEven(double(m_v.medianNuchal) * 10.0, 0)));
     }
 
     // Dating from the last accepted length.
@@ -68,7 +64,8 @@ void RiskPanel::crlChange()
     m_w.label_sa_cn->setText(tag + QStringLiteral(" S.A"));
     widgetprops::setTag(m_w.label_sa_cn, tag);
 
-    m_chain.request(RefreshChain::AgeRefresh | RefreshChain::NuchalRefresh | RefreshChain::IntegratedRefresh);
+    m_chain.request(RefreshChain::AgeRefresh | RefreshChain::NtChange | RefreshChain::NuchalRefresh
+                    | RefreshChain::IntegratedRefresh);
 }
 
 void RiskPanel::ntChange()
@@ -90,6 +87,8 @@ void RiskPanel::ntChange()
     m_v.nuchalDenominator = denominator(m_v.nuchalRiskTerm);
     widgetprops::setTag(m_w.rr_CN, QString::number(m_v.nuchalDenominator));
     m_w.rr_CN->setText(atTermText(m_v.nuchalDenominator));
+    // Refreshed from the value: near certainty many ratios share the text "1/1 a terme".
+    m_chain.request(RefreshChain::NuchalRefresh);
 }
 
 void RiskPanel::nuchalRefresh()
@@ -104,7 +103,9 @@ void RiskPanel::nuchalRefresh()
         applyBand(m_w.rr_cn_1, nuchalBand(denominator(m_v.nuchalRiskUltrasound)));
     if (atTripleTest)
         applyBand(m_w.rr_cn_2, nuchalBand(denominator(m_v.nuchalRiskTripleTest)));
-    m_chain.request(RefreshChain::SerumIntegration);
+    // The integrated refresh also runs when the integration stops (a result above the scale):
+    // the advice of a hidden frame follows the nuchal rows.
+    m_chain.request(RefreshChain::SerumIntegration | RefreshChain::IntegratedRefresh);
 }
 
 void RiskPanel::stepSlider(QScrollBar* slider, int delta)

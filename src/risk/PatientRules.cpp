@@ -30,7 +30,6 @@ void RiskPanel::connectPatientRules()
             historyClick();
         });
     }
-    connect(m_w.rr_AGE, &QLineEdit::textChanged, this, [this] { m_chain.request(RefreshChain::AgeRefresh); });
 
     connect(m_w.Nom, &QLineEdit::editingFinished, this, [this] { nomLeft(); });
     connect(m_w.Prenom->lineEdit(), &QLineEdit::editingFinished, this, [this] { prenomLeft(); });
@@ -74,13 +73,18 @@ void RiskPanel::birthDateRule()
     }
 
     writeStatus(QStringLiteral("MED"), m_host.doctorName());
-    m_v.ageRiskTerm = heldProbability(OBS_Calculs::ageRiskAtTerm(m_v.maternalAge) + m_v.historyIncrement, 16);
+    const double ageRisk = OBS_Calculs::ageRiskAtTerm(m_v.maternalAge);
+    m_v.ageRiskTerm = heldProbability(ageRisk + m_v.historyIncrement, 16);
+    m_v.ageDenominatorWithoutHistory = denominator(heldProbability(ageRisk, 16));
     if (m_v.ageRiskTerm > 0) {
         m_v.ageDenominator = denominator(m_v.ageRiskTerm);
         widgetprops::setTag(m_w.rr_AGE, QString::number(m_v.ageDenominator));
         m_w.rr_AGE->setText(atTermText(m_v.ageDenominator));
     }
     m_w.Age->setText(OBS_Calculs::ageText(birth, reference));
+    // The risk may have moved while its rounded text stayed the same: the rows that follow
+    // from it are refreshed from the value, not from a change of the text.
+    m_chain.request(RefreshChain::AgeRefresh);
 }
 
 void RiskPanel::historyClick()

@@ -54,4 +54,19 @@ void RefreshChain::drain()
     }
     --m_depth;
     m_draining = false;
+    // Actions queued while the stages ran (or before) see the fields as the chain left them.
+    while (!m_settled.empty() && m_depth == 0) {
+        const std::vector<std::function<void()>> actions = std::exchange(m_settled, {});
+        for (const auto& action : actions)
+            action();
+    }
+}
+
+void RefreshChain::whenSettled(std::function<void()> action)
+{
+    if (m_depth == 0 && !m_draining) {
+        action();
+        return;
+    }
+    m_settled.push_back(std::move(action));
 }

@@ -10,6 +10,7 @@
 // run from the earliest stage on. A refresh that requests an earlier stage again (a write that
 // changes one of that stage's inputs) is run again, up to a bound that stops a loop.
 #include <functional>
+#include <vector>
 
 class RefreshChain {
 public:
@@ -28,6 +29,11 @@ public:
     // Records the request; runs it at once (with what follows from it) when no scope is open.
     void request(Stage s);
     void request(unsigned stages);
+
+    // Runs `action` once the chain has settled: at once when nothing is deferred or running,
+    // otherwise right after the outermost scope's drain (for what must follow the last write,
+    // such as selecting the text of a field that the refreshes rewrite).
+    void whenSettled(std::function<void()> action);
 
     // RAII: defers requests until the outermost scope closes.
     class Scope {
@@ -56,6 +62,7 @@ private:
     bool m_draining = false;
     long long m_runs = 0;
     bool m_loopStopped = false;
+    std::vector<std::function<void()>> m_settled;
 };
 
 // Bounds the nesting of one rule: a rule whose writes start it again runs nested at most

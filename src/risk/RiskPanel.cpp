@@ -187,8 +187,10 @@ QString RiskPanel::applyDefaults()
             m_w.atcd_T21_Non->setChecked(true);
     });
     step([&] {
-        setSliderAndRun(m_w.sb_LCC, 55, [this] { crlChange(); });
+        setSliderAndRun(m_w.sb_LCC, 55, [this] { crlChange(true); });
         setSliderAndRun(m_w.sb_MS, 250, [this] { serumSliderMoved(250); });
+        // The slider's starting value is no laboratory's result.
+        m_laboratoryText.reset();
     });
     step([&] {
         if (m_w.listLABOS->count() > 0) {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -32,6 +33,9 @@ struct RiskValues {
     double ageRiskUltrasound = 0;
     double ageRiskTripleTest = 0;
     long long ageDenominator = 0;   // of the age risk at term (never below 1 once known)
+    // Of the age risk alone, without the history increment: the serum result that stands for
+    // "no serum test" (the serum risk adds the increment itself).
+    long long ageDenominatorWithoutHistory = 0;
 
     // Dating and nuchal measurement.
     int16_t crownRumpLength = 0;    // last accepted CRL, mm (0 before any)
@@ -220,7 +224,9 @@ private:
     void setTripleTestLabel(const QString& tag, const QString& caption);
 
     // Nuchal translucency (NuchalRules.cpp).
-    void crlChange();
+    // `newLength`: a length entered now (the translucency starts again at the median); a date
+    // change recomputes the dating from the same length and keeps the measured translucency.
+    void crlChange(bool newLength);
     void ntChange();
     void nuchalRefresh();
     void stepSlider(QScrollBar* slider, int delta);
@@ -234,6 +240,14 @@ private:
     void serumRatioChanged();
     void markersTicked(bool ticked);
     bool serumFrameShown() const;
+    // Writes the age risk into rr_MS as serum result (not a laboratory's value).
+    void putAgeRiskAsSerum();
+    // The laboratory's value typed or loaded, given back when the frame is shown again.
+    void restoreLaboratoryValue();
+    // Focus in rr_MS with its whole text selected, once the refreshes have rewritten it.
+    void focusSerumEntry();
+    // Advice of the status bar while the serum frame is hidden: from the nuchal rows.
+    void adviseFromNuchalRows();
 
     // Small helpers.
     // One row "a <weeks> S.A = 1/N" of a risk at term, from a gestational-age tag; `held`
@@ -259,4 +273,8 @@ private:
     int m_crlDepth = 0;
     int m_tripleDepth = 0;
     int m_serumTextDepth = 0;
+    int m_ageCopyDepth = 0;
+    // The last laboratory's value in rr_MS (typed, from the scale, slider or a record): the age
+    // risk copied in when the frame is hidden does not replace it. Empty in a blank record.
+    std::optional<QString> m_laboratoryText;
 };

@@ -87,6 +87,10 @@ QString millimetresText(double mm);
 // "84 j."
 QString daysText(long long days);
 
+// Crown-rump lengths accepted by the CRL change, mm.
+inline constexpr int kSmallestCrl = 45;
+inline constexpr int kLargestCrl = 84;
+
 // MoM floored at 0.78 and likelihood ratio capped at 1000.
 inline constexpr double kMomFloor = 0.78;
 inline constexpr double kLikelihoodRatioCap = 1000.0;

@@ -21,10 +21,13 @@ using namespace risktexts;
 
 void RiskPanel::connectSerumRules()
 {
-    connect(m_w.rr_MS, &QLineEdit::textChanged, this, [this] {
+    connect(m_w.rr_MS, &QLineEdit::textChanged, this, [this](const QString& text) {
         // The integration's own rewrite of the field does not start it again.
-        if (m_serumTextDepth == 0)
-            m_chain.request(RefreshChain::SerumIntegration);
+        if (m_serumTextDepth != 0)
+            return;
+        if (m_ageCopyDepth == 0)
+            m_laboratoryText = text;
+        m_chain.request(RefreshChain::SerumIntegration);
     });
     const std::pair<QPushButton*, const char*> scale[] = {
         {m_w.Command5, "1"}, {m_w.Command4, "10"}, {m_w.Command1, "100"}, {m_w.Command2, "1000"}, {m_w.Command3, "10000"}};
@@ -40,7 +43,6 @@ void RiskPanel::connectSerumRules()
         serumSliderMoved(value);
     });
     connect(m_w.RV_MS, &QLineEdit::textChanged, this, [this] { serumRatioChanged(); });
-    connect(m_w.rr_RI, &QLineEdit::textChanged, this, [this] { m_chain.request(RefreshChain::IntegratedRefresh); });
     connect(m_mnuViewSero, &QAction::triggered, this, [this](bool ticked) {
         const RefreshChain::Scope scope(m_chain);
         serumViewCommand(ticked);
@@ -86,19 +88,52 @@ void RiskPanel::CacheSERO()
         f->hide();
     m_mnuViewSero->setChecked(false);
     m_v.serumFrameShown = false;
+    // The advice now follows the nuchal rows.
+    m_chain.request(RefreshChain::IntegratedRefresh);
 }
 
 void RiskPanel::serumViewCommand(bool shown)
 {
     if (shown) {
         MontreSERO();
-        m_w.rr_MS->setFocus();
-        m_w.rr_MS->selectAll();
+        // Shown again: the laboratory's value comes back; without one, the age risk stands in.
+        if (m_laboratoryText)
+            restoreLaboratoryValue();
+        else
+            putAgeRiskAsSerum();
+        focusSerumEntry();
     } else {
         CacheSERO();
+        // Hidden: the integration runs with the age risk as serum result; the laboratory's
+        // value is kept for when the frame is shown again.
+        putAgeRiskAsSerum();
     }
-    // Starts the integration with the age risk at term as serum result.
-    m_w.rr_MS->setText(widgetprops::tag(m_w.rr_AGE));
+}
+
+void RiskPanel::putAgeRiskAsSerum()
+{
+    // Without the history increment: the serum risk adds it (it would count twice otherwise).
+    if (m_v.ageDenominatorWithoutHistory <= 0)
+        return;
+    const ReentryGuard copying(m_ageCopyDepth, 1);
+    m_w.rr_MS->setText(QString::number(m_v.ageDenominatorWithoutHistory));
+}
+
+void RiskPanel::restoreLaboratoryValue()
+{
+    if (m_laboratoryText && m_w.rr_MS->text() != *m_laboratoryText)
+        m_w.rr_MS->setText(*m_laboratoryText);
+}
+
+void RiskPanel::focusSerumEntry()
+{
+    // The integration rewrites the field (and setText drops a selection): select afterwards.
+    m_chain.whenSettled([this] {
+        if (!m_w.rr_MS->isVisible())
+            return;
+        m_w.rr_MS->setFocus();
+        m_w.rr_MS->selectAll();
+    });
 }
 
 void RiskPanel::tripleTestReceived()
@@ -110,22 +145,24 @@ void RiskPanel::tripleTestReceived()
     tripleTestDateRule();
     m_w.chk_marqueurs_nonfaits->setChecked(false);
     MontreSERO();
-    if (m_w.rr_MS->isVisible()) {
-        m_w.rr_MS->setFocus();
-        m_w.rr_MS->selectAll();
-    }
+    restoreLaboratoryValue();
+    focusSerumEntry();
 }
 
 void RiskPanel::serumSliderMoved(int value)
 {
     m_host.setModified();
-    m_w.rr_MS->setText(QString::number(value));
+    const QString text = QString::number(value);
+    if (m_w.rr_MS->text() != text)
+        m_w.rr_MS->setText(text);
 }
 
 void RiskPanel::serumRatioChanged()
 {
     m_host.setModified();
-    m_w.rr_MS->setText(QString::number(m_w.sb_MS->value()));
+    const QString text = QString::number(m_w.sb_MS->value());
+    if (m_w.rr_MS->text() != text)
+        m_w.rr_MS->setText(text);
 }
 
 void RiskPanel::serumIntegration()
@@ -134,14 +171,19 @@ void RiskPanel::serumIntegration()
     const SerumEntry entry = readSerumEntry(m_w.rr_MS->text());
     if (entry.kind == SerumEntry::Kind::Negative)
         prompts::msgBox(kSerumTooSmallText, kSerumTooSmallTitle, prompts::Icon::Error);
-    {
+    if (m_w.rr_MS->text() != entry.rewrittenText) {
+        // A rewrite only when the text changes: setText moves the cursor and drops a selection.
         const ReentryGuard rewriting(m_serumTextDepth, 1);
         m_w.rr_MS->setText(entry.rewrittenText);
     }
     if (entry.kind == SerumEntry::Kind::TooLarge)
         return;
 
-    m_w.sb_MS->setValue(static_cast<int>(entry.n));
+    {
+        // Following the field is no move of the user's: the slider's echo is not a new value.
+        const ReentryGuard rewriting(m_serumTextDepth, 1);
+        m_w.sb_MS->setValue(static_cast<int>(entry.n));
+    }
     if (m_v.likelihoodRatio == 0)
         m_v.likelihoodRatio = 1; // no translucency measured yet
     const SerumResult r = integrateSerum(entry.n, m_v.historyIncrement, m_v.likelihoodRatio);
@@ -149,6 +191,7 @@ void RiskPanel::serumIntegration()
     m_v.serumDenominator = r.serumDenominator;
     m_v.integratedTerm = r.integratedTerm;
     m_w.rr_RI->setText(atTermText(r.integratedTerm));
+    m_chain.request(RefreshChain::IntegratedRefresh);
 
     m_w.RV_MS->setText(serumRatioText(m_v.serumRisk, m_v.ageRiskTripleTest));
     applyBand(m_w.RV_MS, serumRatioBand(m_w.RV_MS->text()));
@@ -156,7 +199,18 @@ void RiskPanel::serumIntegration()
 
 void RiskPanel::integratedRefresh()
 {
-    if (!serumFrameShown() || m_v.integratedTerm == 0)
+    if (!serumFrameShown()) {
+        // A hidden frame has no integrated rows at the ultrasound and the triple test: they go
+        // back to their blank-record text instead of keeping a value of earlier inputs (the
+        // reports would print it). The advice follows the nuchal rows, which are shown.
+        m_v.integratedUltrasound = 0;
+        m_v.integratedTripleTest = 0;
+        m_w.rr_ri_1->setText(QStringLiteral("0"));
+        m_w.rr_ri_2->setText(QStringLiteral("0"));
+        adviseFromNuchalRows();
+        return;
+    }
+    if (m_v.integratedTerm == 0)
         return;
     auto row = [this](const QLabel* source, QLineEdit* field, long long& held) {
         const QString tag = widgetprops::tag(source);
@@ -187,6 +241,17 @@ void RiskPanel::integratedRefresh()
         if (const std::optional<QString> advice = tripleTestAdvice(band))
             writeStatus(QStringLiteral("MSG"), *advice);
     }
+}
+
+void RiskPanel::adviseFromNuchalRows()
+{
+    // A length outside the window keeps its message ("RECONVOQUER", "TROP TARD") in the panel.
+    const int length = m_w.sb_LCC->value();
+    if (m_v.nuchalRiskTerm == 0 || length < kSmallestCrl || length > kLargestCrl)
+        return;
+    writeStatus(QStringLiteral("MSG"), integratedAdvice(nuchalBand(denominator(m_v.nuchalRiskTerm))));
+    if (weeksRow(widgetprops::tag(m_w.label_sa_cn)).kind == WeeksRow::Kind::Compute && m_v.nuchalRiskUltrasound > 0)
+        writeStatus(QStringLiteral("MSG"), integratedAdvice(nuchalBand(denominator(m_v.nuchalRiskUltrasound))));
 }
 
 void RiskPanel::markersTicked(bool ticked)

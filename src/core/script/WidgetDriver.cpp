@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -52,10 +53,38 @@ void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button)
     QApplication::sendEvent(w, &event);
 }
 
+// Makes the window active and waits until it is: a key sent before the activation has
+// arrived would miss the window's shortcuts, and the activation would move the focus after it.
+void activate(QWidget* window)
+{
+    if (!window->isVisible() || window->isActiveWindow())
+        return;
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isActiveWindow() && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// What a user's click or Tab does before typing or choosing: the window comes to the front and
+// the control takes the focus, so the field left and the field entered run their rules first.
+void focusFirst(QObject* target)
+{
+    QWidget* w = asWidget(target);
+    if (!w)
+        return;
+    activate(w->window());
+    if (w == w->window() || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+        return;
+    if (!w->hasFocus())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 QString setValue(QObject* target, const QString& value)
 {
+    focusFirst(target);
     if (auto* e = qobject_cast<QLineEdit*>(target)) {
         e->setText(value);
         leaveField(e);
@@ -190,8 +219,7 @@ QString sendKeys(QObject* target, const QString& keys)
         else if (!(modifiers & ~Qt::ShiftModifier) && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
             text = QString(QChar(key));
     }
-    if (!w->window()->isActiveWindow())
-        w->window()->activateWindow();
+    focusFirst(w);
     if (qt_sendShortcutOverrideEvent(w, 0, key, modifiers, text, false, 1))
         return {};
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);

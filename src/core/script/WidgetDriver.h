@@ -6,6 +6,8 @@ class QObject;
 
 namespace scripting {
 
+// `setValue` and `sendKeys` first make the control's window active and give the control the
+// focus, as a user does before typing.
 // Sets a value: text box (then leaves the field), drop-down list (its text; choosing the
 // entry when one matches), date picker (dd/mm/yyyy), slider, check box (0/1), option (1).
 // Returns an error text, empty on success.
