@@ -5,6 +5,7 @@
 #include "platform/Prompts.h"
 #include "platform/WholeFile.h"
 #include "records/RecordCommands.h"
+#include "records/RecordFileKind.h"
 #include "reports/BatchPrompts.h"
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
@@ -178,6 +179,8 @@ QString recordProblem(const QString& path)
     char byte = 0;
     if (file.read(&byte, 1) < 0)
         return QStringLiteral("fiche illisible : %1 (%2)").arg(path, file.errorString());
+    if (!records::isRecordFile(found))
+        return QStringLiteral("ce n'est pas une fiche T21 : ") + path;
     return {};
 }
 
