@@ -287,6 +287,13 @@ void TestBatch::failures_data()
                                             << int(batch::RecordUnreadable) << QStringLiteral("velmarine: ce n'est pas un fichier : ");
     QTest::newRow("unreadable record") << QStringLiteral("unreadable") << QStringList{QStringLiteral("--report"), QStringLiteral("%R")}
                                        << int(batch::RecordUnreadable) << QStringLiteral("velmarine: fiche illisible : ");
+    // A readable file that is not a record gives no report of a made-up patient.
+    QTest::newRow("binary file as a record") << QStringLiteral("binary") << QStringList{QStringLiteral("--report"), QStringLiteral("%R")}
+                                             << int(batch::RecordUnreadable) << QStringLiteral("velmarine: ce n'est pas une fiche T21 : ");
+    QTest::newRow("empty file as a record") << QStringLiteral("empty") << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/x.HPM")}
+                                            << int(batch::RecordUnreadable) << QStringLiteral("velmarine: ce n'est pas une fiche T21 : ");
+    QTest::newRow("patient folder index as a record") << QStringLiteral("index") << QStringList{QStringLiteral("--html"), QStringLiteral("%R"), QStringLiteral("%S/cwd")}
+                                                      << int(batch::RecordUnreadable) << QStringLiteral("velmarine: ce n'est pas une fiche T21 : ");
     QTest::newRow("missing argument") << QString() << QStringList{QStringLiteral("--html"), QStringLiteral("%R")}
                                       << int(batch::BadArguments) << QStringLiteral("velmarine: --html attend un fichier .t21 et un dossier\nUsage :");
     QTest::newRow("extra argument") << QString() << QStringList{QStringLiteral("--report"), QStringLiteral("%R"), QStringLiteral("plus")}
@@ -322,6 +329,13 @@ void TestBatch::failures()
         else
             QFile::setPermissions(s.record, QFileDevice::Permissions());
     }
+    if (situation == QStringLiteral("binary"))
+        writeBytes(s.record, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe[\x01]=\r\n\x89PNG", 24));
+    if (situation == QStringLiteral("empty"))
+        writeBytes(s.record, QByteArray());
+    if (situation == QStringLiteral("index"))
+        writeBytes(s.record, "[IDENTITE]\r\nNOM=DUPONT\r\nPRENOM=MARIE\r\nDATE_NAISS=12/03/1980\r\n"
+                             "[FICHIER]\r\nDATE=15/06/2009 10:00:00\r\n");
     if (situation == QStringLiteral("pipe"))
         QVERIFY(::mkfifo(QFile::encodeName(s.sandbox.path(QStringLiteral("tube.t21"))).constData(), 0600) == 0);
     if (situation == QStringLiteral("read-only output")) {

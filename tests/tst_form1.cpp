@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "core/Form1.h"
+#include "records/RecordCommands.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/ScriptedPrompts.h"
@@ -174,11 +175,10 @@ void TestForm1::closeWithUnsavedChangesAsks()
     p.prompts->queue(QStringLiteral("ok")); // new version
     Form1 form;
     QVERIFY(form.startUp());
-    form.panel()->widgets().Nom->setText(QStringLiteral("DUPONT"));
-    form.panel()->widgets().Prenom->setEditText(QStringLiteral("MARIE"));
-    form.state().recordName = QStringLiteral("DUPONT MARIE 2009 1G1P");
     const QString record = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.t21");
-    QVERIFY(writeBytes(record, "[T21]\r\n"));
+    QVERIFY(writeBytes(record, "[IDENTITE]\r\nNOM=DUPONT\r\nPRENOM=MARIE\r\nDate de Naissance=03/02/1980\r\n"
+                               "[T21]\r\nDOSSIER=DUPONT MARIE 2009 1G1P\r\n"));
+    form.records()->openChosen(record);
     form.setModified();
     p.prompts->clear();
     p.prompts->queue(answer);

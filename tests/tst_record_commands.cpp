@@ -137,7 +137,10 @@ void TestRecordCommands::protectedRecordIsNotSaved()
     QVERIFY(form.startUp());
     typeIdentity(form, QStringLiteral("MARTIN"), QStringLiteral("ANNE"));
     const QString path = form.state().recordPath;
-    QVERIFY(writeBytes(path, "[T21]\r\nDOSSIER=MARTIN ANNE 2009 1G1P\r\n"));
+    QVERIFY(writeBytes(path, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1980\r\n"
+                             "[T21]\r\nDOSSIER=MARTIN ANNE 2009 1G1P\r\n"));
+    // Protection is of the record's own file: the record is opened from it first.
+    form.records()->openChosen(path);
     p.prompts->queue(QStringLiteral("ok"));
     form.action(QStringLiteral("mnuREADONLY"))->trigger();
     QVERIFY(paths::isReadOnly(path));
@@ -390,9 +393,9 @@ void TestRecordCommands::loadingWritesNoOtherRecord()
                                 "[T21]\r\nDOSSIER=MARTIN ANNE 2008 2G1P\r\nDate de R\xE9""f\xE9rence=10/10/2008\r\n"
                                 "[DOSSIER]\r\nGESTE=2\r\n");
     QVERIFY(writeBytes(other, otherBytes));
-    // The undo command loads the record at the record path with automatic naming still on.
+    // The undo command loads the record's file again with automatic naming still on.
     QVERIFY(form.state().automaticNaming);
-    form.state().recordPath = other;
+    form.state().recordFile = other;
     form.action(QStringLiteral("mnu_EDIT_Annule"))->trigger();
     QCOMPARE(form.state().recordPath, other);
     QCOMPARE(form.state().recordName, QStringLiteral("MARTIN ANNE 2008 2G1P"));

@@ -107,9 +107,9 @@ void TstRecordsRead::missingFileGivesDefaults()
     QCOMPARE(r.marqueurs, std::optional<bool>(false));
     QCOMPARE(r.dateTriploTest, std::optional<QDate>(kToday));
     QCOMPARE(r.marqueursNonFaits, std::optional<bool>(false));
-    QCOMPARE(r.afp, QString("1"));
-    QCOMPARE(r.hcg, QString("1"));
-    QCOMPARE(r.ue3, QString("1"));
+    QCOMPARE(r.afp, std::optional<QString>("1"));
+    QCOMPARE(r.hcg, std::optional<QString>("1"));
+    QCOMPARE(r.ue3, std::optional<QString>("1"));
     QVERIFY(r.labo.isEmpty());
     QCOMPARE(r.longueurCC, std::optional<int>(55));
     QCOMPARE(r.nuqueTenths, std::optional<int>(10));

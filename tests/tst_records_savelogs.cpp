@@ -2,8 +2,11 @@
 
 #include "core/TextForms.h"
 #include "platform/Ini.h"
+#include "platform/LockFiles.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -94,6 +97,9 @@ private slots:
     void linkedLogsLeftAlone_data();
     void linkedLogsLeftAlone();
     void twoProcessesLoseNothing();
+    void leftLocks_data();
+    void leftLocks();
+    void liveLockIsWaitedFor();
 };
 
 void TstRecordsSaveLogs::historyOneLinePerRecord()
@@ -306,6 +312,72 @@ void TstRecordsSaveLogs::twoProcessesLoseNothing()
         QCOMPARE(child->exitCode(), 0);
     const QStringList leftOver = QDir(config.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(leftOver, (QStringList{"historique.ini", "statistiques.ini"}));
+}
+
+void TstRecordsSaveLogs::leftLocks_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("counting");
+    QTest::newRow("empty lock of a save killed at once") << QStringLiteral("empty") << int(Counting::Counted);
+    QTest::newRow("lock of a program that no longer runs") << QStringLiteral("dead") << int(Counting::Counted);
+    QTest::newRow("a folder in the lock's place") << QStringLiteral("folder") << int(Counting::Failed);
+}
+
+void TstRecordsSaveLogs::leftLocks()
+{
+    QFETCH(QString, left);
+    QFETCH(int, counting);
+    QTemporaryDir config;
+    const QString lock = statisticsLockFile(config.path());
+    if (left == QStringLiteral("empty")) {
+        QVERIFY(testsupport::writeBytes(lock, QByteArray()));
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-2), QFileDevice::FileModificationTime));
+    } else if (left == QStringLiteral("dead")) {
+        // A lock as this program writes it, whose process id is one that no longer runs.
+        QByteArray owner;
+        {
+            QLockFile mine(lock);
+            QVERIFY(mine.tryLock(0));
+            owner = testsupport::readBytes(lock);
+        }
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        owner = QByteArray::number(pid) + owner.mid(owner.indexOf('\n'));
+        QVERIFY(testsupport::writeBytes(lock, owner));
+    } else {
+        QVERIFY(QDir().mkpath(lock));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    QCOMPARE(int(recordStatistics(config.path(), "DUPONT MARIE 2009 1G1P", 1.5, 55, &error)), counting);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    if (counting == int(Counting::Failed)) {
+        QVERIFY2(error.contains(lock), qPrintable(error));
+        QVERIFY(!QFile::exists(statisticsFile(config.path())));
+    } else {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(lock));
+    }
+}
+
+void TstRecordsSaveLogs::liveLockIsWaitedFor()
+{
+    QTemporaryDir config;
+    const QString path = statisticsLockFile(config.path());
+    QLockFile holder(path);
+    QVERIFY(holder.tryLock(0));
+    QLockFile other(path);
+    QVERIFY(!lockfiles::take(other, 300));
+    QCOMPARE(lockfiles::problem(), lockfiles::busyText(path));
+    holder.unlock();
+    QVERIFY(lockfiles::take(other, 300));
+    QVERIFY(lockfiles::problem().isEmpty());
 }
 
 int main(int argc, char** argv)

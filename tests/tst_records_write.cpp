@@ -237,9 +237,9 @@ void TstRecordsWrite::roundTrip()
     QCOMPARE(r.nuqueTenths, std::optional<int>(screen.ntTenths));
     QCOMPARE(r.seroTest, std::optional<int>(screen.serum));
     QCOMPARE(r.marqueursNonFaits, std::optional<bool>(screen.markersNotDone));
-    QCOMPARE(r.afp, screen.afp);
-    QCOMPARE(r.hcg, screen.hcg);
-    QCOMPARE(r.ue3, screen.ue3);
+    QCOMPARE(r.afp, std::optional<QString>(screen.afp));
+    QCOMPARE(r.hcg, std::optional<QString>(screen.hcg));
+    QCOMPARE(r.ue3, std::optional<QString>(screen.ue3));
     QCOMPARE(r.sero, std::optional<bool>(screen.serumShown));
     QCOMPARE(r.marqueurs, std::optional<bool>(screen.markersShown));
 }

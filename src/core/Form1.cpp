@@ -1,6 +1,7 @@
 #include "core/Form1.h"
 
 #include "Version.h"
+#include "core/IdentityInput.h"
 #include "core/MainMenus.h"
 #include "core/TextForms.h"
 #include "platform/Clock.h"
@@ -12,7 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -51,6 +54,11 @@ Form1::Form1(QWidget* parent)
     buildToolbars();
     connectCommands();
     m_records = new RecordCommands(*this);
+    const RiskWidgets& w = m_panel->widgets();
+    for (QLineEdit* field : {w.Nom, w.RUE, w.VILLE})
+        identityinput::install(field);
+    for (QComboBox* field : {w.Prenom, w.TITRE})
+        identityinput::install(field);
     connectToolbar2();
     new ReportCommands(*this);
     qApp->installEventFilter(this);
@@ -60,6 +68,12 @@ Form1::~Form1()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    // Once this destructor has run, the fields' rules would call into a window that is gone:
+    // hiding the window (which the base class does) takes the focus out of a field, whose
+    // rule rebuilds the record name. The fields say nothing more from here on.
+    m_records = nullptr;
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
 }
 
 QString Form1::bareVersion()

@@ -76,7 +76,9 @@ public:
     void setStatusPanel(const QString& key, const QString& text) override;
     QString doctorName() const override { return m_doctorName; }
     void rebuildRecordName() override;
-    QString recordPath() const override { return m_state.recordPath; }
+    // The record's own file, the only one a field rule may write: empty for a record never
+    // saved and while a record or the defaults are being put into the fields.
+    QString recordPath() const override { return m_state.recordFile; }
     QString configFolder() const override { return m_state.configFolder; }
     void showMainWindow() override;
 
@@ -94,6 +96,9 @@ private:
     void buildToolbars();
     void connectCommands();
     bool runCloseSequence();
+    // Step 2 of the close: the question and the save of a modified record. False keeps the
+    // window open.
+    bool closeSaves();
     void purgeRegistry();
     void changeDoctorName();
     void showManual();

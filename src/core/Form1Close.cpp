@@ -33,23 +33,44 @@ void Form1::closeEvent(QCloseEvent* event)
     QApplication::exit(0);
 }
 
+bool Form1::closeSaves()
+{
+    const QString file = m_state.recordFile;
+    const bool hasFile = !file.isEmpty() && paths::fileExists(file);
+    if (hasFile && m_state.recordUnreadable) {
+        // Values the load could not read would be written over with what the fields show.
+        const Answer answer = prompts::msgBox(
+            paths::resolveCase(file) + QStringLiteral("\r\n\r\nCette fiche contient des valeurs illisibles : elle n'est pas "
+                                                      "enregistrée en quittant.\r\nAnnuler pour revenir à la fiche et "
+                                                      "l'enregistrer par la commande Enregistrer."),
+            QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"), prompts::Icon::Warning, prompts::Buttons::OkCancel);
+        return answer == Answer::Ok;
+    }
+    QString shown = hasFile ? paths::resolveCase(file) : m_state.recordPath;
+    if (shown.isEmpty())
+        shown = QStringLiteral("Nouvelle fiche");
+    const Answer answer = prompts::msgBox(shown, QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"),
+                                          prompts::Icon::Question, prompts::Buttons::YesNoCancel);
+    if (answer == Answer::Cancel)
+        return false;
+    if (answer == Answer::No) {
+        m_endingAtOnce = true;
+        return true;
+    }
+    // A save cancelled or failed keeps the window open with its changes; a protected record
+    // was refused with its message and stays as it is on disk.
+    return m_records->saveRecord() != RecordCommands::SaveResult::NotSaved;
+}
+
 bool Form1::runCloseSequence()
 {
-    // 2. Unsaved changes: the record goes to work folder / record name .t21.
-    if (m_modified) {
-        m_state.recordPath = paths::join(m_state.workFolder, api_Profiles::stripNul(m_state.recordName) + QStringLiteral(".t21"));
-        if (paths::fileExists(m_state.recordPath)) {
-            const Answer answer = prompts::msgBox(m_state.recordPath, QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"),
-                                                  prompts::Icon::Question, prompts::Buttons::YesNoCancel);
-            if (answer == Answer::Cancel)
-                return false;
-            if (answer == Answer::No) {
-                m_endingAtOnce = true;
-                return true;
-            }
-            m_records->save();
-        }
-    }
+    // 2. Unsaved changes go into the record's own file, never into one built from its name
+    // (another patient's file, or a path that leads elsewhere): a record never saved goes
+    // through the save dialog.
+    if (m_modified && !closeSaves())
+        return false;
+    if (m_endingAtOnce)
+        return true;
     // 3. Per-user flags.
     auto flag = [](bool b) { return textforms::flagText(b); };
     if (QAction* tools = action(QStringLiteral("mnuViewTOOLS")))
@@ -57,11 +78,6 @@ bool Form1::runCloseSequence()
     if (QAction* status = action(QStringLiteral("mnuViewStatus")))
         ApiRegKey::write(QStringLiteral("VOIRSTATUS"), flag(status->isChecked()));
     ApiRegKey::write(QStringLiteral("StartUp_MODE"), flag(m_askAtStartUp));
-    // 4. The record's values: into its file, or into a new file when the record has changes. An
-    // untouched blank record is not written (it would leave a nameless record file, and a
-    // history and statistics entry, behind every session).
-    if (!m_state.recordPath.isEmpty() && (m_modified || paths::fileExists(m_state.recordPath)))
-        m_records->SauverValeurs();
     // 5. Lists.
     saveLists();
     // 6. Laboratories, numbered by their place in the list (an empty entry leaves a gap); one

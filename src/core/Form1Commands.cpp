@@ -239,9 +239,9 @@ void Form1::onKeyRelease(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const int key = event->key();
     if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        m_records->save();
-        prompts::msgBox(api_Profiles::stripNul(m_state.recordName), QStringLiteral("Données Sauvegardées ! "),
-                        Icon::Information);
+        if (m_records->saveRecord() == RecordCommands::SaveResult::Saved)
+            prompts::msgBox(api_Profiles::stripNul(m_state.recordName), QStringLiteral("Données Sauvegardées ! "),
+                            Icon::Information);
         return;
     }
     if (mods != (Qt::ControlModifier | Qt::ShiftModifier) || key == Qt::Key_Shift || key == Qt::Key_Control)

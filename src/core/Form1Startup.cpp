@@ -102,16 +102,13 @@ bool Form1::startUp(const QString& commandLine)
         if (!last.isEmpty())
             dernier->setText(last);
     }
-    if (!last.isEmpty()) {
-        m_state.recordPath = last;
-        m_records->ChargerVALEURS(last);
-    }
+    if (!last.isEmpty())
+        m_records->openRecord(last);
     // 14. A record named on the command line, else the start-up mode.
     m_askAtStartUp = textforms::parseFlag(ApiRegKey::read(QStringLiteral("StartUp_MODE")), true);
     if (!commandLine.isEmpty()) {
-        m_state.recordPath = commandLine;
         prompts::msgBox(commandLine);
-        m_records->ChargerVALEURS(commandLine);
+        m_records->openRecord(commandLine);
     } else if (m_askAtStartUp) {
         m_records->openDialog();
     }
@@ -165,10 +162,18 @@ void Form1::saveLists()
 
 void Form1::ValDefaut()
 {
+    // A new record from the first step on: the fields' rules that run while the defaults are
+    // put in find no file to write into, and no patient folder of the record before.
     m_state.automaticNaming = true;
     m_state.recordPath.clear();
+    m_state.recordFile.clear();
+    m_state.recordUnreadable = false;
     m_state.recordName.clear();
+    m_state.patientFolder.clear();
+    m_state.patientFolderName.clear();
     const QString error = m_panel ? m_panel->applyDefaults() : QString();
+    // A blank record holds nothing to save.
+    m_modified = false;
     show();
     if (!error.isEmpty())
         prompts::msgBox(error, QStringLiteral("SUB VALEUR DEFAUT"), Icon::Warning);

@@ -152,9 +152,12 @@ QString applyRecord(Form1& form, const LoadedRecord& r)
         setChecked(w.chk_MARQUEURS, *r.marqueurs);
     if (r.marqueursNonFaits)
         w.chk_marqueurs_nonfaits->setChecked(*r.marqueursNonFaits);
-    w.alphaFP->setText(r.afp);
-    w.betaHCG->setText(r.hcg);
-    w.Estriol->setText(r.ue3);
+    if (r.afp)
+        w.alphaFP->setText(*r.afp);
+    if (r.hcg)
+        w.betaHCG->setText(*r.hcg);
+    if (r.ue3)
+        w.Estriol->setText(*r.ue3);
     setComboText(w.listLABOS, r.labo);
     if (r.longueurCC)
         setBounded(w.sb_LCC, *r.longueurCC);

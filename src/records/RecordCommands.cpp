@@ -1,6 +1,7 @@
 #include "records/RecordCommands.h"
 
 #include "core/Form1.h"
+#include "core/IdentityInput.h"
 #include "core/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -10,6 +11,7 @@
 #include "platform/Settings.h"
 #include "records/OpenDialog.h"
 #include "records/PatientFolder.h"
+#include "records/RecordFileKind.h"
 #include "records/RecordBinding.h"
 #include "records/RecordNamePrompt.h"
 #include "records/RecordNaming.h"
@@ -112,37 +114,43 @@ QString RecordCommands::patientFolderStep()
     return {};
 }
 
-QString RecordCommands::SauverValeurs()
+bool RecordCommands::SauverValeurs(QString* error)
 {
     ProgramState& state = m_form.state();
-    if (state.recordPath.isEmpty())
-        return QStringLiteral("Aucun fichier pour cette fiche");
-    QString error;
-    records::writeRecord(state.recordPath, records::collectRecord(m_form), &error);
+    if (state.recordFile.isEmpty()) {
+        *error = QStringLiteral("Aucun fichier pour cette fiche");
+        return false;
+    }
+    if (!records::writeRecord(state.recordFile, records::collectRecord(m_form), error))
+        return false;
+    // The history and statistics only count a record that is on disk.
     const QString name = api_Profiles::stripNul(state.recordName);
-    QString logError;
-    records::recordHistory(state.configFolder, name, clock_service::today(), &logError);
+    records::recordHistory(state.configFolder, name, clock_service::today(), error);
     const RiskValues& v = m_form.panel()->values();
-    records::recordStatistics(state.configFolder, name, v.measuredNuchal, v.crownRumpLength, &logError);
+    records::recordStatistics(state.configFolder, name, v.measuredNuchal, v.crownRumpLength, error);
     m_form.clearModified();
-    return error.isEmpty() ? logError : error;
+    state.recordUnreadable = false;
+    return true;
 }
 
-void RecordCommands::Save_DATA_form1()
+RecordCommands::SaveResult RecordCommands::Save_DATA_form1()
 {
     ProgramState& state = m_form.state();
-    if (!paths::fileExists(state.recordPath)) {
-        saveAs();
-        return;
+    if (state.recordFile.isEmpty() || !paths::fileExists(state.recordFile))
+        return saveAsRecord();
+    state.recordFile = paths::resolveCase(state.recordFile);
+    state.recordPath = state.recordFile;
+    QString error;
+    const bool written = SauverValeurs(&error);
+    if (written) {
+        rememberLast(state.recordFile);
+        const QString folderError = patientFolderStep();
+        if (!folderError.isEmpty())
+            error = folderError;
     }
-    state.recordPath = paths::resolveCase(state.recordPath);
-    rememberLast(state.recordPath);
-    QString error = patientFolderStep();
-    const QString saveError = SauverValeurs();
-    if (!saveError.isEmpty())
-        error = saveError;
     if (!error.isEmpty())
         prompts::msgBox(error, QStringLiteral("Save_Data_form"), Icon::Information);
+    return written ? SaveResult::Saved : SaveResult::NotSaved;
 }
 
 void RecordCommands::rememberLast(const QString& path)
@@ -156,27 +164,68 @@ void RecordCommands::rememberLast(const QString& path)
 
 QString RecordCommands::loadValuesOnly(const QString& path)
 {
+    return loadValues(path).lastError;
+}
+
+records::LoadedRecord RecordCommands::loadValues(const QString& path)
+{
     ProgramState& state = m_form.state();
     const records::LoadedRecord record = records::readRecord(path, records::loadContext(m_form));
-    // The fields' own rules must not write into the file being read (the town's rule writes
-    // the record file at once): the record path is set aside while the fields are filled.
-    const QString recordPath = state.recordPath;
-    state.recordPath.clear();
+    // The fields' own rules must not write into any file while they are filled (the town's
+    // rule writes the record file at once): the record's file is set aside meanwhile.
+    const QString recordFile = state.recordFile;
+    state.recordFile.clear();
     m_loading = true;
-    const QString error = records::applyRecord(m_form, record);
+    records::applyRecord(m_form, record);
     m_loading = false;
-    state.recordPath = recordPath;
-    return error;
+    state.recordFile = recordFile;
+    return record;
 }
+
+namespace {
+
+// One box for every value a load could not read: field and stored text, one per line.
+QString unreadableText(const QStringList& errors)
+{
+    static const QString prefix = QStringLiteral("Incompatibilité de type : ");
+    QStringList lines{QStringLiteral("Valeurs illisibles, laissées telles quelles :")};
+    for (QString e : errors)
+        lines << (e.startsWith(prefix) ? e.mid(prefix.size()) : e);
+    lines << QString() << QStringLiteral("Cette fiche ne sera réécrite que par la commande Enregistrer.");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
 
 void RecordCommands::ChargerVALEURS(const QString& path)
 {
-    QString error = loadValuesOnly(path);
+    ProgramState& state = m_form.state();
+    state.patientFolder.clear();
+    state.patientFolderName.clear();
+    const records::LoadedRecord record = loadValues(path);
+    state.recordUnreadable = !record.errors.isEmpty();
+    QStringList problems;
+    if (state.recordUnreadable)
+        problems << unreadableText(record.errors);
     const QString folderError = patientFolderStep();
     if (!folderError.isEmpty())
-        error = folderError;
-    if (!error.isEmpty())
-        prompts::msgBox(error, QStringLiteral("CHARGER VALEURS"), Icon::Information);
+        problems << folderError;
+    m_form.clearModified();
+    if (!problems.isEmpty())
+        prompts::msgBox(problems.join(QStringLiteral("\r\n\r\n")), QStringLiteral("CHARGER VALEURS"), Icon::Information);
+}
+
+bool RecordCommands::openRecord(const QString& path)
+{
+    if (paths::fileExists(path) && !records::isRecordFile(path)) {
+        prompts::msgBox(records::notARecordText(path), QStringLiteral("CHARGER VALEURS"), Icon::Warning);
+        return false;
+    }
+    ProgramState& state = m_form.state();
+    state.recordPath = path;
+    state.recordFile = path;
+    ChargerVALEURS(path);
+    return true;
 }
 
 void RecordCommands::newRecord()
@@ -229,45 +278,62 @@ void RecordCommands::copyRecord()
     w.Geste->setFocus();
 }
 
-void RecordCommands::save()
+RecordCommands::SaveResult RecordCommands::saveRecord()
 {
     ProgramState& state = m_form.state();
-    if (!state.recordPath.isEmpty() && paths::fileExists(state.recordPath)
-        && paths::isReadOnly(paths::resolveCase(state.recordPath))) {
+    if (!state.recordFile.isEmpty() && paths::fileExists(state.recordFile)
+        && paths::isReadOnly(paths::resolveCase(state.recordFile))) {
         prompts::msgBox(QStringLiteral("Ce fichier a été protégé en écriture pour éviter les mauvaises manipulations!\r\n"
                                        "Il faut d'abord enlever la protection avant d'enregistrer les nouvelles données"),
                         QStringLiteral("Sauvegarde Impossible: Fichier Protégé"), Icon::Information);
-        return;
+        return SaveResult::Protected;
     }
-    Save_DATA_form1();
-    m_form.setStatusPanel(QStringLiteral("MSG"), state.recordPath + QStringLiteral(" => Enregistrée"));
+    const SaveResult result = Save_DATA_form1();
+    if (result == SaveResult::Saved)
+        m_form.setStatusPanel(QStringLiteral("MSG"), state.recordFile + QStringLiteral(" => Enregistrée"));
+    return result;
 }
 
-void RecordCommands::saveAs()
+RecordCommands::SaveResult RecordCommands::saveAsRecord()
 {
     ProgramState& state = m_form.state();
     if (api_Profiles::isNul(state.recordName)) {
         CONSTRUIRE_NomFichierPatient();
-        const QString answer = records::askRecordName(api_Profiles::stripNul(state.recordName));
-        if (answer.isEmpty())
-            return;
+        // The name becomes file and folder names and is stored in the file: one text for all.
+        const QString answer = identityinput::storable(records::askRecordName(api_Profiles::stripNul(state.recordName)));
+        if (answer.trimmed().isEmpty())
+            return SaveResult::NotSaved;
         state.recordName = answer;
     }
     const QString proposed = paths::join(state.workFolder, records::safeName(api_Profiles::stripNul(state.recordName)));
     QString chosen = prompts::service().saveFile(QStringLiteral("Veuillez entrez le NOM du fichier de Sauvegarde"),
                                                  proposed, QStringLiteral("Fichier T21 (*.t21)"));
     if (chosen.isEmpty())
-        return;
+        return SaveResult::NotSaved;
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QStringLiteral(".T21");
     // Writing into another record's file would merge two patients' data: ask first.
     if (paths::fileExists(chosen) && !prompts::confirmReplace(paths::resolveCase(chosen), QStringLiteral("Enregistrer sous")))
-        return;
-    state.recordPath = chosen;
-    rememberLast(chosen);
-    const QString error = SauverValeurs();
+        return SaveResult::NotSaved;
+    const QString previousFile = state.recordFile;
+    state.recordFile = paths::resolveCase(chosen);
+    QString error;
+    if (!SauverValeurs(&error)) {
+        state.recordFile = previousFile;
+        prompts::msgBox(error, QStringLiteral("Save_Data_form"), Icon::Information);
+        return SaveResult::NotSaved;
+    }
+    state.recordPath = state.recordFile;
+    rememberLast(state.recordFile);
+    // The record has a file now: its reports go into the folder of the patient it shows.
+    state.patientFolder.clear();
+    state.patientFolderName.clear();
+    const QString folderError = patientFolderStep();
+    if (!folderError.isEmpty())
+        error = folderError;
     if (!error.isEmpty())
         prompts::msgBox(error, QStringLiteral("Save_Data_form"), Icon::Information);
+    return SaveResult::Saved;
 }
 
 void RecordCommands::lastRecord()
@@ -277,20 +343,22 @@ void RecordCommands::lastRecord()
     QAction* dernier = m_form.action(QStringLiteral("mnuDERNIER"));
     if (!dernier || !dernier->isVisible())
         return;
-    m_form.state().recordPath = dernier->text();
-    ChargerVALEURS(m_form.state().recordPath);
+    openRecord(dernier->text());
 }
 
 void RecordCommands::undo()
 {
-    ChargerVALEURS(m_form.state().recordPath);
+    // A record never saved has nothing to go back to.
+    if (!m_form.state().recordFile.isEmpty())
+        openRecord(m_form.state().recordFile);
 }
 
 void RecordCommands::protect()
 {
-    const QString path = paths::resolveCase(m_form.state().recordPath);
-    if (!paths::fileExists(path))
+    const QString file = m_form.state().recordFile;
+    if (file.isEmpty() || !paths::fileExists(file))
         return;
+    const QString path = paths::resolveCase(file);
     if (paths::isReadOnly(path)) {
         const Answer answer = prompts::msgBox(path + QStringLiteral("\r\n\r\nVoulez vous le déverouiller ?"),
                                               QStringLiteral("Fichier Verrouillé en Ecriture"), Icon::Warning, Buttons::OkCancel);
@@ -323,11 +391,8 @@ void RecordCommands::openDialog()
 
 void RecordCommands::openChosen(const QString& path)
 {
-    ProgramState& state = m_form.state();
-    state.recordPath = path;
-    state.recordName.clear();
-    ChargerVALEURS(path);
-    state.automaticNaming = false;
+    if (openRecord(path))
+        m_form.state().automaticNaming = false;
 }
 
 void RecordCommands::openDropped(const QString& path)
@@ -335,9 +400,8 @@ void RecordCommands::openDropped(const QString& path)
     const Answer answer = prompts::msgBox(path, QStringLiteral("OUVRIR"), Icon::Question, Buttons::OkCancel);
     if (answer != Answer::Ok)
         return;
-    m_form.state().recordPath = path;
-    m_form.state().automaticNaming = false;
-    ChargerVALEURS(path);
+    if (openRecord(path))
+        m_form.state().automaticNaming = false;
 }
 
 void RecordCommands::explorePatientFolder()

@@ -1,6 +1,8 @@
 #pragma once
 // The record commands of the main window: naming, patient folder, save and load, new, copy,
 // save as, last record, undo, protection, and opening a dropped file.
+#include "records/RecordReader.h"
+
 #include <QObject>
 #include <QString>
 
@@ -19,20 +21,35 @@ public:
     // failure's description, empty on success.
     QString patientFolderStep();
 
-    // Writes the window's values to the record path, then the history and statistics.
-    QString SauverValeurs();
-    // The save step of the save command (save as when no file exists yet).
-    void Save_DATA_form1();
-    // Fills the window from a record file and reports failures in "CHARGER VALEURS".
+    enum class SaveResult {
+        Saved,     // the record file was written
+        Protected, // the record file is read-only: refused with its message
+        NotSaved,  // cancelled, or the write failed (and was reported)
+    };
+
+    // Writes the window's values into the record's own file, then, only when that worked, the
+    // history and statistics. False when the record file was not written; `error` gets the
+    // failure, or a failed history or statistics update after a written record.
+    bool SauverValeurs(QString* error);
+    // The save step of the save command (save as for a record that has no file yet).
+    SaveResult Save_DATA_form1();
+    // Fills the window from a record file: an "CHARGER VALEURS" box lists every value it could
+    // not read, and the record is then written back only by an explicit save. Clears the
+    // modified flag and the patient folder, then runs the patient-folder step.
     void ChargerVALEURS(const QString& path);
+    // Makes the file the current record and loads it; a file that exists but is not a record
+    // file is refused with a message and the current record stays as it was.
+    bool openRecord(const QString& path);
+    // The save command; the window's own sequences read its result.
+    SaveResult saveRecord();
     // Fills the window from a record file and nothing else: no patient folder, no file
     // written, no message. Returns the last failure's description (batch reports).
     QString loadValuesOnly(const QString& path);
 
     void newRecord();
     void copyRecord();
-    void save();
-    void saveAs();
+    void save() { saveRecord(); }
+    void saveAs() { saveAsRecord(); }
     void lastRecord();
     void undo();
     void protect();
@@ -47,6 +64,9 @@ public:
     void redefineWorkFolder();
 
 private:
+    SaveResult saveAsRecord();
+    // Reads the file and puts it into the fields, with the record's file set aside.
+    records::LoadedRecord loadValues(const QString& path);
     void rememberLast(const QString& path);
     void connectCommands();
 

@@ -6,6 +6,8 @@
 #include "platform/Paths.h"
 #include "records/RecordKeys.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -88,6 +90,16 @@ public:
         return std::nullopt;
     }
 
+    // A marker field's text, kept only when the field's mask shows it unchanged.
+    std::optional<QString> marker(const QString& section, const QString& key, const QString& defaultValue)
+    {
+        const QString value = text(section, key, defaultValue);
+        if (fitsMarkerMask(value))
+            return value;
+        fail(section, key, value);
+        return std::nullopt;
+    }
+
 private:
     static std::optional<int> wholeOf(const QString& value, int scale)
     {
@@ -117,6 +129,12 @@ private:
 };
 
 } // namespace
+
+bool fitsMarkerMask(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9]?([.,][0-9]{0,2})?$"));
+    return shape.match(text).hasMatch();
+}
 
 LoadedRecord readRecord(const QString& path, const LoadContext& before)
 {
@@ -163,9 +181,9 @@ LoadedRecord readRecord(const QString& path, const LoadContext& before)
     r.marqueurs = in.checkBox(k::AFFICHAGE, k::MARQUEURS, false);
     r.dateTriploTest = in.date(k::T21, k::DateTriploTest, today);
     r.marqueursNonFaits = in.checkBox(k::T21, k::MarqueursNonFaits, false);
-    r.afp = in.text(k::T21, k::AFP, QStringLiteral("1"));
-    r.hcg = in.text(k::T21, k::HCG, QStringLiteral("1"));
-    r.ue3 = in.text(k::T21, k::UE3, QStringLiteral("1"));
+    r.afp = in.marker(k::T21, k::AFP, QStringLiteral("1"));
+    r.hcg = in.marker(k::T21, k::HCG, QStringLiteral("1"));
+    r.ue3 = in.marker(k::T21, k::UE3, QStringLiteral("1"));
     r.labo = in.text(k::LABO, k::NOM);
     r.longueurCC = in.whole(k::T21, k::LongueurCC, QStringLiteral("55"));
     r.nuqueTenths = in.whole(k::T21, k::NuqueMesuree, QStringLiteral("1"), 10);

@@ -76,7 +76,9 @@ struct LoadedRecord {
     std::optional<bool> marqueurs;        // AFFICHAGE/MARQUEURS, default "0"
     std::optional<QDate> dateTriploTest;  // T21/Date du TriploTest, default today
     std::optional<bool> marqueursNonFaits; // T21/Marqueurs Non Faits, default "0"
-    QString afp, hcg, ue3;                // T21/AFP, HCG, UE3, default "1"
+    // T21/AFP, HCG, UE3, default "1"; a stored text the marker fields' mask "9.99" would change
+    // (more than one digit before the decimal point, more than two after) is left out.
+    std::optional<QString> afp, hcg, ue3;
     QString labo;                         // LABO/NOM
     std::optional<int> longueurCC;        // whole millimetres, default 55 (not yet bounded)
     std::optional<int> nuqueTenths;       // Nuque Mesurée x 10 rounded ("2,3" -> 23), default 10
@@ -87,5 +89,10 @@ struct LoadedRecord {
 };
 
 LoadedRecord readRecord(const QString& path, const LoadContext& before = {});
+
+// True when a marker field (mask "9.99": one digit, the decimal point, two digits) shows the
+// text with its value unchanged: empty, or at most one digit before a decimal point or comma
+// and at most two after it.
+bool fitsMarkerMask(const QString& text);
 
 } // namespace records

@@ -13,7 +13,7 @@ namespace records {
 namespace {
 
 // A save waits this long for another copy of the program to finish its statistics update; a
-// lock left by a program that died is taken over after the stale time.
+// lock left by a program that died is taken over at once (lockfiles::take).
 constexpr int kLockTimeoutMs = 20000;
 constexpr int kStaleLockMs = 30000;
 
@@ -23,8 +23,6 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-// Takes the lock, retrying every few milliseconds: QLockFile's own waiting starts at 100 ms
-// and doubles, far longer than the update another copy holds it for.
 QString notWritten(const QString& path)
 {
     const QString why = api_Profiles::lastError();
@@ -56,9 +54,10 @@ public:
     bool commit(const api_Profiles::IniValue& entry)
     {
         m_writes.prepend(entry);
+        lockfiles::forgetProblem();
         if (api_Profiles::writeIniValues(m_writes, m_path))
             return true;
-        fail(notWritten(m_path));
+        fail(lockfiles::problem().isEmpty() ? notWritten(m_path) : lockfiles::problem());
         return false;
     }
 
@@ -103,8 +102,9 @@ bool recordHistory(const QString& configFolder, const QString& name, const QDate
         return false;
     }
     const QString path = historyFile(configFolder);
+    lockfiles::forgetProblem();
     if (!api_Profiles::writeIni(recordName, QStringLiteral("Date"), textforms::dateText(today), path)) {
-        setError(error, notWritten(path));
+        setError(error, lockfiles::problem().isEmpty() ? notWritten(path) : lockfiles::problem());
         return false;
     }
     return true;
@@ -121,7 +121,7 @@ Counting recordStatistics(const QString& configFolder, const QString& name, doub
     QLockFile lock(statisticsLockFile(configFolder));
     lock.setStaleLockTime(kStaleLockMs);
     if (!lockfiles::take(lock, kLockTimeoutMs)) {
-        setError(error, QStringLiteral("Fichier verrouillé : ") + statisticsFile(configFolder));
+        setError(error, lockfiles::problem());
         return Counting::Failed;
     }
 

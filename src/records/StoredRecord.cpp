@@ -3,6 +3,7 @@
 #include "core/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
+#include "platform/LockFiles.h"
 #include "records/RecordKeys.h"
 
 namespace records {
@@ -60,10 +61,14 @@ bool writeRecord(const QString& path, const StoredRecord& record, QString* error
     QList<api_Profiles::IniValue> entries;
     for (const StoredKey& k : storedKeys())
         entries.append({*k.section, *k.key, values.*k.member});
+    lockfiles::forgetProblem();
     if (!api_Profiles::writeIniValues(entries, path)) {
-        if (error)
+        if (error) {
             *error = QStringLiteral("Impossible d'écrire dans le fichier : ") + path + QStringLiteral(" (")
                 + api_Profiles::lastError() + u')';
+            if (!lockfiles::problem().isEmpty())
+                *error += QStringLiteral("\r\n") + lockfiles::problem();
+        }
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "platform/WholeFile.h"
 #include "records/RecordCommands.h"
+#include "records/RecordFileKind.h"
 #include "reports/BatchPrompts.h"
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
@@ -201,6 +202,8 @@ QString recordProblem(const QString& path)
     QString error;
     if (!filechecks::readRegularFile(found, &error))
         return QStringLiteral("fiche illisible : ") + error;
+    if (!records::isRecordFile(found))
+        return QStringLiteral("ce n'est pas une fiche T21 : ") + path;
     return {};
 }
 
