@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "core/MainMenus.h"
 #include "core/TextForms.h"
+#include "core/WindowFit.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -54,6 +56,11 @@ Form1::Form1(QWidget* parent)
     connectToolbar2();
     new ReportCommands(*this);
     qApp->installEventFilter(this);
+    const RiskWidgets& w = m_panel->widgets();
+    windowfit::watchFrames(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
+        if (isVisible())
+            fitToScreen();
+    });
 }
 
 Form1::~Form1()
