@@ -9,6 +9,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProxyStyle>
+#include <QTranslator>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -64,7 +68,33 @@ QStringList rawArguments(int argc, char** argv)
     return args;
 }
 
+// Menus too tall for the screen scroll instead of splitting into columns.
+class ScrollingMenusStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
+
+bool installFrenchTranslations(QCoreApplication& app)
+{
+    // French month and day names, decimal comma and Qt's own texts, whatever the system's
+    // language: the program is French.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return app.installTranslator(translator);
+}
 
 int run(int argc, char** argv)
 {
@@ -82,6 +112,8 @@ int run(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmarine"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new ScrollingMenusStyle);
+    installFrenchTranslations(app);
     const Options options = parse(QApplication::arguments());
     if (!options.valid) {
         std::fprintf(stderr, "velmarine: %s\n", qPrintable(options.error));

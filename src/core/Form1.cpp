@@ -4,6 +4,7 @@
 #include "core/IdentityInput.h"
 #include "core/MainMenus.h"
 #include "core/TextForms.h"
+#include "core/WindowFit.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +64,11 @@ Form1::Form1(QWidget* parent)
     connectToolbar2();
     new ReportCommands(*this);
     qApp->installEventFilter(this);
+    const RiskWidgets& w = m_panel->widgets();
+    windowfit::watchFrames(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
+        if (isVisible())
+            fitToScreen();
+    });
 }
 
 Form1::~Form1()

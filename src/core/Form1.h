@@ -105,6 +105,8 @@ private:
     void showAbout();
     void runCompanion(const QString& fileName);
     void fitToFrames(const QRect& available);
+    // Fits the window to its frames on its screen (after a frame is shown or hidden).
+    void fitToScreen();
     void refreshClockPanels();
     void loadLists();
     void saveLists();

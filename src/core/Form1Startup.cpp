@@ -3,6 +3,7 @@
 
 #include "core/ListFiles.h"
 #include "core/TextForms.h"
+#include "core/WindowFit.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
@@ -117,8 +118,7 @@ bool Form1::startUp(const QString& commandLine)
     // 15. The patient folder.
     m_records->patientFolderStep();
     // Sized once the record has filled the frames (the serum frame may be shown).
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        fitToFrames(screen->availableGeometry());
+    fitToScreen();
 
     m_modified = false;
     if (!lastError.isEmpty())
@@ -134,14 +134,29 @@ bool Form1::startUp(const QString& commandLine)
 
 void Form1::fitToFrames(const QRect& available)
 {
-    // Large enough to show the whole of the frames when the screen allows it (the frames scroll
-    // on a smaller screen).
+    if (isMaximized() || isFullScreen())
+        return;
+    // The frames' own size plus what surrounds the central area (menu bar, toolbars, status
+    // bar): measured on the shown window, estimated before it is laid out.
+    QSize around(m_toolbar1->sizeHint().width() + m_toolbar2->sizeHint().width(),
+                 menuBar()->sizeHint().height() + (statusBar()->isVisible() ? statusBar()->sizeHint().height() : 0));
+    if (isVisible() && centralWidget()->width() > 0)
+        around = size() - centralWidget()->size();
     const QSize frames = m_panel->sizeHint().expandedTo(m_panel->minimumSizeHint());
-    // Scroll area frame, margins and the room of a scroll bar.
-    const int chrome = 32 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize wanted(frames.width() + m_toolbar1->sizeHint().width() + m_toolbar2->sizeHint().width() + chrome,
-                       frames.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + chrome);
-    resize(wanted.boundedTo(available.size() - QSize(16, 16)));
+    const QMargins decoration = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
+                                                       geometry().top() - frameGeometry().top(),
+                                                       frameGeometry().right() - geometry().right(),
+                                                       frameGeometry().bottom() - geometry().bottom())
+                                            : QMargins();
+    const QRect target = windowfit::fitted(geometry(), frames + around, decoration, available,
+                                           style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    setGeometry(target);
+}
+
+void Form1::fitToScreen()
+{
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        fitToFrames(s->availableGeometry());
 }
 
 void Form1::loadLists()

@@ -1,7 +1,13 @@
 #include "platform/QtPrompts.h"
 
+#include "platform/WindowPlacement.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -13,10 +19,52 @@ namespace prompts {
 
 namespace {
 
+// The window a dialog belongs to: the modal dialog in front, else the active window, else the
+// program's visible main window. Never a hidden window: a dialog owned by one is placed as if it
+// had no owner.
 QWidget* dialogParent()
 {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    QWidget* fallback = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        if (qobject_cast<QMainWindow*>(w))
+            return w;
+        if (!fallback)
+            fallback = w;
+    }
+    return fallback;
 }
+
+// Centres a dialog on the window it belongs to (on the screen without one) and, once the dialog
+// is closed, gives the keyboard focus back to the control that had it.
+class DialogScope {
+public:
+    explicit DialogScope(QWidget* dialog)
+        : m_focus(QApplication::focusWidget())
+    {
+        windowplacement::centreOn(dialog, dialog->parentWidget());
+    }
+    ~DialogScope()
+    {
+        if (!m_focus)
+            return;
+        QWidget* window = m_focus->window();
+        if (!window->isVisible())
+            return;
+        window->activateWindow();
+        m_focus->setFocus(Qt::OtherFocusReason);
+    }
+    DialogScope(const DialogScope&) = delete;
+    DialogScope& operator=(const DialogScope&) = delete;
+
+private:
+    QPointer<QWidget> m_focus;
+};
 
 QMessageBox::Icon qtIcon(Icon icon)
 {
@@ -128,6 +176,7 @@ Answer QtPromptService::message(const Message& m)
         box.addButton(qtButton(a))->setText(buttonText(a));
     box.setDefaultButton(qtButton(offered.contains(m.defaultButton) ? m.defaultButton : offered.first()));
     box.setEscapeButton(box.button(qtButton(escapeAnswer(m.buttons))));
+    const DialogScope scope(&box);
     box.exec();
     for (Answer a : offered) {
         if (box.clickedButton() == box.button(qtButton(a)))
@@ -145,6 +194,7 @@ QString QtPromptService::input(const QString& prompt, const QString& title, cons
     dialog.setTextValue(proposed);
     dialog.setOkButtonText(buttonText(Answer::Ok));
     dialog.setCancelButtonText(buttonText(Answer::Cancel));
+    const DialogScope scope(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue();
@@ -152,36 +202,88 @@ QString QtPromptService::input(const QString& prompt, const QString& title, cons
 
 QString QtPromptService::openFile(const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(dialogParent(), title, folder, dialogFilter(filter));
+    QFileDialog dialog(dialogParent(), title, folder, dialogFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const DialogScope scope(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtPromptService::saveFile(const QString& title, const QString& proposedPath, const QString& filter)
 {
+    QFileDialog dialog(dialogParent(), title, QString(), dialogFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The callers ask before replacing a file, once they have added the default extension (the
     // dialog's own check would look at the name without it), so the question goes through the
     // prompt service like every other.
-    return QFileDialog::getSaveFileName(dialogParent(), title, proposedPath, dialogFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(proposedPath);
+    const DialogScope scope(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtPromptService::folder(const QString& prompt, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(dialogParent(), prompt, startFolder, QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(dialogParent(), QStringLiteral("Rechercher un dossier"), startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    placeAboveTree(dialog, displayText(prompt));
+    const DialogScope scope(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().left(260);
 }
 
 bool QtPromptService::chooseFont(QFont& font, const QString& title)
 {
-    bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, font, dialogParent(), title);
-    if (accepted)
-        font = chosen;
-    return accepted;
+    QFontDialog dialog(font, dialogParent());
+    dialog.setWindowTitle(title);
+    const DialogScope scope(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.selectedFont();
+    return true;
 }
 
 bool QtPromptService::pageSetup(QPrinter& printer)
 {
     QPageSetupDialog dialog(&printer, dialogParent());
+    const DialogScope scope(&dialog);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void placeAboveTree(QFileDialog& dialog, const QString& text)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid || text.isEmpty())
+        return;
+    struct Placed {
+        QLayoutItem* item;
+        int row, column, rowSpan, columnSpan;
+    };
+    QList<Placed> placed;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+        Placed p{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(i, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+        p.item = grid->takeAt(i);
+        placed.prepend(p);
+    }
+    const int columns = qMax(1, grid->columnCount());
+    auto* label = new QLabel(text, &dialog);
+    label->setObjectName(QStringLiteral("folderPrompt"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    grid->addWidget(label, 0, 0, 1, columns);
+    for (const Placed& p : placed)
+        grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
 }
 
 } // namespace prompts

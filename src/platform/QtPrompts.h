@@ -1,6 +1,9 @@
 #pragma once
-// The prompt service that shows real Qt dialogs, parented to the active window.
+// The prompt service that shows real Qt dialogs, owned by the window they belong to and
+// centred on it; the keyboard focus goes back to its control when they close.
 #include "platform/Prompts.h"
+
+class QFileDialog;
 
 namespace prompts {
 
@@ -14,6 +17,9 @@ public:
     bool chooseFont(QFont& font, const QString& title) override;
     bool pageSetup(QPrinter& printer) override;
 };
+
+// Puts a text above the folder tree of a file dialog (Qt's own dialog, not the desktop's).
+void placeAboveTree(QFileDialog& dialog, const QString& text);
 
 // French caption of a message-box button ("Oui", "Annuler"...).
 QString buttonText(Answer answer);

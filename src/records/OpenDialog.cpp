@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/WindowPlacement.h"
 #include "records/RecordList.h"
 
 #include <QAction>
@@ -105,6 +106,7 @@ void OpenDialog::showFresh()
 {
     m_mask->clear();
     refresh();
+    windowplacement::centreOn(this, nullptr);
     show();
     raise();
     m_mask->setFocus();

@@ -2,6 +2,8 @@
 // initial value, laid out in three frames.
 #include "risk/RiskPanel.h"
 
+#include "core/ComboTyping.h"
+#include "core/FrenchDateEdit.h"
 #include "core/WidgetProps.h"
 
 #include <QAction>
@@ -27,6 +29,8 @@ QLineEdit* makeLine(QWidget* parent, const char* name, const QString& toolTip = 
     e->setObjectName(QString::fromLatin1(name));
     e->setToolTip(toolTip);
     e->setReadOnly(readOnly);
+    if (readOnly)
+        e->setFocusPolicy(Qt::ClickFocus); // results: selectable, but no Tab stop
     return e;
 }
 
@@ -53,6 +57,7 @@ QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& entri
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert); // typed entries are added by the field's rule
     c->addItems(entries);
+    combotyping::install(c);
     return c;
 }
 
@@ -66,13 +71,8 @@ QStringList oneToTen()
 
 QDateEdit* makeDate(QWidget* parent, const char* name, const QString& toolTip = {})
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new FrenchDateEdit(parent);
     d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    // A typed date takes effect when it is complete (Enter or leaving the field), so the rules
-    // never run on half-typed dates.
-    d->setKeyboardTracking(false);
     d->setToolTip(toolTip);
     return d;
 }
@@ -87,6 +87,10 @@ QScrollBar* makeSlider(QWidget* parent, const char* name, int min, int max, int 
     s->setValue(value);
     s->setToolTip(toolTip);
     s->setMinimumWidth(160);
+    // Reached by Tab and by a click; the arrows move by the small step, PageUp and PageDown by
+    // the large one.
+    s->setFocusPolicy(Qt::StrongFocus);
+    s->setInvertedControls(false); // Right and PageUp raise the value, as the "+" key does
     return s;
 }
 
@@ -103,6 +107,37 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& title)
     auto* g = new QGroupBox(title, parent);
     g->setObjectName(QString::fromLatin1(name));
     return g;
+}
+
+// A label whose text changes keeps the width of its longest text, so that nothing beside it
+// moves while another control is used.
+void holdWidth(QLabel* label, const QStringList& longestTexts)
+{
+    int width = 0;
+    for (const QString& t : longestTexts)
+        width = qMax(width, label->fontMetrics().horizontalAdvance(t));
+    const QMargins m = label->contentsMargins();
+    label->setFixedWidth(width + m.left() + m.right() + 2 * label->margin() + 4);
+}
+
+// A computed result: it can be selected with the mouse but takes no Tab stop.
+void resultOnly(QWidget* w)
+{
+    w->setFocusPolicy(Qt::ClickFocus);
+}
+
+// Tab goes down the form: identity, dating, nuchal measurement, serum result.
+void orderTabs(const RiskWidgets& w)
+{
+    const QList<QWidget*> order = {
+        w.TITRE, w.Nom, w.Prenom, w.Code, w.dt_DDN, w.atcd_T21_Oui, w.atcd_T21_Non, w.RUE, w.VILLE,
+        w.Geste, w.Pare, w.NombreFoetus, w.dt_DDR, w.chk_CR, w.Command6, w.DT_DDG,
+        w.DT_DATE, w.sb_LCC, w.LCC, w.sb_CN, w.CN,
+        w.button_sero, w.chk_marqueurs_nonfaits,
+        w.rr_MS, w.Command5, w.Command4, w.Command1, w.Command2, w.Command3, w.sb_MS,
+        w.listLABOS, w.chk_MARQUEURS, w.alphaFP, w.betaHCG, w.Estriol, w.DT_SERO};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void makeLargeBold(QWidget* w, int extraPoints = 4)
@@ -163,6 +198,7 @@ QGroupBox* RiskPanel::buildPatientFrame()
                               QStringLiteral("recalcule la date de conception 14 jours après la date des Règles"));
     m_w.DT_DDG = makeDate(frame, "DT_DDG", QStringLiteral("DDG: Déposez ici la BIOLOGIE DE LA DECLARARTION DE GROSSESSE"));
     m_w.Label_DPA = makeLabel(frame, "Label_DPA", QString(), QStringLiteral("ACC: Déposez ici le COMPRE RENDU DE L'ACCOUCHEMENT"));
+    holdWidth(m_w.Label_DPA, {QStringLiteral("00/00/0000")});
 
     auto* g = new QGridLayout(frame);
     g->addWidget(m_w.TITRE, 0, 0);
@@ -221,6 +257,9 @@ QGroupBox* RiskPanel::buildNuchalFrame()
     m_w.Label_DDG_PostEcho = makeLabel(frame, "Label_DDG_PostEcho", QStringLiteral("Date Début Grossesse"),
                                        QStringLiteral("Estimation de la date de début de grossesse d'après la LCC"));
     m_w.label_sa_cn = makeLabel(frame, "label_sa_cn", QString(), QStringLiteral("Déposez ici les fichiers de type 12SA"));
+    holdWidth(m_w.Label_DDG_PostEcho, {QStringLiteral("Date Début Grossesse"), QStringLiteral("mercredi 00 sept. 0000"),
+                                       QStringLiteral("dimanche 00 févr. 0000")});
+    holdWidth(m_w.label_sa_cn, {QStringLiteral("00.0 S.A")});
 
     m_w.sb_LCC = makeSlider(frame, "sb_LCC", 38, 84, 5, 55, QStringLiteral("Placer la valeur de la LCC"));
     m_w.LCC = makeLine(frame, "LCC", QStringLiteral("Longueur cranio caudale (Tapez + ou -)"));
@@ -240,8 +279,13 @@ QGroupBox* RiskPanel::buildNuchalFrame()
     m_w.LabelDELTA = makeLabel(m_w.Picture4, "LabelDELTA", QStringLiteral("DELTA de Nuque"));
     m_w.LabelLR = makeLabel(m_w.Picture4, "LabelLR", QStringLiteral("Rapport de Vraisemblance"));
     auto* picture = new QVBoxLayout(m_w.Picture4);
-    for (QLabel* l : {m_w.labelCN50, m_w.LabelMOM, m_w.LabelDELTA, m_w.LabelLR})
+    for (QLabel* l : {m_w.labelCN50, m_w.LabelMOM, m_w.LabelDELTA, m_w.LabelLR}) {
+        holdWidth(l, {QStringLiteral("Nuque Médiane d'un Embryon de 00 mm = 0,0 mm"),
+                      QStringLiteral("- MoM     = 00,00 (Mesure Rapportée a la Médiane)"),
+                      QStringLiteral("- DELTA = -0,00 (Différence avec la Médiane)"),
+                      QStringLiteral("- Rapport de vraisemblance : (LR) = 0000,00")});
         picture->addWidget(l);
+    }
 
     m_w.rr_CN = makeLine(frame, "rr_CN", QStringLiteral("Risque intégré de l'âge par la Nuque à terme"), true);
     makeLargeBold(m_w.rr_CN);
@@ -339,6 +383,7 @@ QWidget* RiskPanel::buildSerumArea()
     m_w.DT_SERO = makeDate(frame, "DT_SERO", QStringLiteral("Entrez la date de réalisation du Triplo Test"));
     m_w.Label_sa_TRI = makeLabel(frame, "Label_sa_TRI", QStringLiteral("Non défini"),
                                  QStringLiteral("Calcul de l'age gestationnel le jour du triplo test"));
+    holdWidth(m_w.Label_sa_TRI, {QStringLiteral("Hors Normes: 14 < SA < 17"), QStringLiteral("00,0 S.A")});
 
     m_w.rr_RI = makeLine(frame, "rr_RI", QStringLiteral("Risque intégré après Triplotest à terme"));
     m_w.rr_RI->setText(QStringLiteral("0"));
@@ -348,6 +393,8 @@ QWidget* RiskPanel::buildSerumArea()
     m_w.rr_ri_2 = makeLine(frame, "rr_ri_2", QStringLiteral("Risque intégré après Triplotest au moment du Triplotest"));
     m_w.rr_ri_2->setText(QStringLiteral("0"));
     m_w.rr_ri_2->hide();
+    for (QWidget* r : {static_cast<QWidget*>(m_w.rr_RI), static_cast<QWidget*>(m_w.rr_ri_1), static_cast<QWidget*>(m_w.rr_ri_2)})
+        resultOnly(r);
 
     auto* g = new QGridLayout(frame);
     g->addWidget(new QLabel(QStringLiteral("Entrez le quotient des marqueurs sériques"), frame), 0, 0, 1, 4);
@@ -375,6 +422,7 @@ QWidget* RiskPanel::buildSerumArea()
     g->addWidget(m_w.rr_ri_2, 6, 4, 1, 2);
 
     frame->hide();
+    orderTabs(m_w);
     return area;
 }
 

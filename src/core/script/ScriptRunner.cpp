@@ -5,7 +5,9 @@
 #include "core/script/WidgetDump.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -96,6 +98,15 @@ void ScriptRunner::runLine(const QString& line)
             main->close();
         else
             QApplication::exit(0);
+        return;
+    }
+    if (verb == QStringLiteral("grab")) {
+        // The whole screen as a PNG file (documentation screenshots).
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (rest.isEmpty() || !screen || !screen->grabWindow(0).save(rest, "PNG"))
+            fail(QStringLiteral("capture non écrite: %1").arg(rest));
+        else
+            log(QStringLiteral("grab %1").arg(rest));
         return;
     }
     // The other verbs name an object first.

@@ -1,0 +1,484 @@
+// Entering data as a user does, on the real widgets: typed dates, the first-name list, the Tab
+// order, the sliders' keys, steady widths, window fitting, French dialogs.
+#include "tst_risk_host.h"
+
+#include "core/Application.h"
+#include "core/DateTyping.h"
+#include "core/WindowFit.h"
+#include "platform/Clock.h"
+#include "platform/QtPrompts.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/WindowPlacement.h"
+#include "risk/RiskPanel.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+const QDate kToday(2026, 6, 15);
+
+// The blank record of the main window's frames, shown and active.
+struct Window {
+    FakeRiskHost host;
+    prompts::ScriptedPromptGuard prompts;
+    RiskPanel panel{host};
+    const RiskWidgets& w = panel.widgets();
+
+    Window()
+    {
+        panel.applyDefaults();
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+    }
+
+    prompts::ScriptedPromptService& service() { return prompts.service(); }
+
+    // The named control that has the keyboard focus (a list's or a date's own line counts as
+    // the list or the date).
+    static QString focusName()
+    {
+        QWidget* f = QApplication::focusWidget();
+        if (f && f->objectName().isEmpty() && f->parentWidget())
+            f = f->parentWidget();
+        return f ? f->objectName() : QStringLiteral("<none>");
+    }
+
+    void tabFrom(QWidget* before)
+    {
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    // Typed where the keyboard goes (an open list included); accented letters as a keyboard
+    // layout gives them.
+    static void keys(const QString& text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(static_cast<QWidget*>(nullptr), char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr), Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+    }
+    static void key(Qt::Key k) { QTest::keyClick(static_cast<QWidget*>(nullptr), k); }
+};
+
+QDateEdit* dateNamed(const RiskWidgets& w, const QString& name)
+{
+    for (QDateEdit* d : {w.dt_DDN, w.dt_DDR, w.DT_DDG, w.DT_DATE, w.DT_SERO})
+        if (d->objectName() == name)
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+class TstDataEntry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void dateTyping_data();
+    void dateTyping();
+    void typedDates_data();
+    void typedDates();
+    void refusedDates_data();
+    void refusedDates();
+    void dateIsOneTabStop();
+
+    void firstNameListLeavesTheKeyboard_data();
+    void firstNameListLeavesTheKeyboard();
+    void firstNameChosenWithArrows();
+
+    void tabOrder();
+    void sliderKeys_data();
+    void sliderKeys();
+    void crlSliderKeepsItsWidth();
+
+    void windowFit_data();
+    void windowFit();
+    void centredInsideScreen_data();
+    void centredInsideScreen();
+
+    void frenchTexts();
+    void folderPromptAboveTree();
+};
+
+void TstDataEntry::initTestCase()
+{
+    clock_service::setFixed(QDateTime(kToday, QTime(10, 0)));
+    // Before any widget: the date fields take the default locale when they are made.
+    QVERIFY2(velmarine::installFrenchTranslations(*qApp), "qt6-translations-l10n is not installed");
+}
+
+// ---- Typed dates: the text as it is typed ----
+
+void TstDataEntry::dateTyping_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<bool>("allSelected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+
+    const QString old = QStringLiteral("01/01/2006");
+    QTest::newRow("slashes over a selected date") << old << 10 << true << "15/03/1990" << "15/03/1990";
+    QTest::newRow("digits only") << old << 10 << true << "15031990" << "15/03/1990";
+    QTest::newRow("short month") << old << 10 << true << "15/3/1990" << "15/3/1990";
+    QTest::newRow("points") << old << 10 << true << "15.03.1990" << "15/03/1990";
+    QTest::newRow("cursor in the day") << old << 0 << false << "15/03/1990" << "15/03/1990";
+    QTest::newRow("cursor in the day, short month") << old << 0 << false << "15/3/1990" << "15/3/1990";
+    QTest::newRow("cursor in the day, digits only") << old << 0 << false << "15031990" << "15/03/1990";
+    QTest::newRow("cursor in the year") << old << 6 << false << "1991" << "01/01/1991";
+    QTest::newRow("letters ignored") << old << 10 << true << "1a5/0x3/1990" << "15/03/1990";
+    QTest::newRow("no fifth year digit") << old << 10 << true << "15/03/19901" << "15/03/1990";
+    QTest::newRow("double separator") << old << 10 << true << "1//5" << "1/5";
+}
+
+void TstDataEntry::dateTyping()
+{
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(bool, allSelected);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    datetyping::Field f;
+    f.text = before;
+    f.cursor = cursor;
+    if (allSelected) {
+        f.selectionStart = 0;
+        f.selectionLength = int(before.size());
+    }
+    for (QChar c : typed)
+        datetyping::type(f, c);
+    QCOMPARE(f.text, after);
+}
+
+// ---- Typed dates in the real fields ----
+
+void TstDataEntry::typedDates_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("clickDay");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");
+
+    for (const char* field : {"dt_DDN", "dt_DDR"}) {
+        const QDate d = QString::fromLatin1(field) == QLatin1String("dt_DDN") ? QDate(1990, 3, 15) : QDate(2026, 5, 2);
+        const QString dd = d.toString(QStringLiteral("dd")), mm = d.toString(QStringLiteral("MM")),
+                      m = QString::number(d.month()), yyyy = d.toString(QStringLiteral("yyyy"));
+        auto row = [&](const char* how, bool click, const QString& typed) {
+            QTest::addRow("%s %s %s", field, how, qPrintable(typed)) << QString::fromLatin1(field) << click << typed << d;
+        };
+        for (bool click : {false, true}) {
+            const char* how = click ? "clicked" : "tabbed";
+            row(how, click, dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy);
+            row(how, click, dd + mm + yyyy);
+            row(how, click, dd + QLatin1Char('/') + m + QLatin1Char('/') + yyyy);
+            row(how, click, dd + QLatin1Char('.') + mm + QLatin1Char('.') + yyyy);
+        }
+    }
+}
+
+void TstDataEntry::typedDates()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, clickDay);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+    QString ageText;
+    {
+        Window reference;
+        reference.w.dt_DDN->setDate(QDate(1990, 3, 15));
+        ageText = reference.w.rr_AGE->text();
+    }
+    Window win;
+    QDateEdit* date = dateNamed(win.w, field);
+    if (clickDay) {
+        QLineEdit* line = date->findChild<QLineEdit*>();
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+        QCOMPARE(Window::focusName(), field);
+    } else {
+        win.tabFrom(field == QLatin1String("dt_DDN") ? static_cast<QWidget*>(win.w.Code)
+                                                      : static_cast<QWidget*>(win.w.NombreFoetus));
+        QCOMPARE(Window::focusName(), field);
+    }
+    Window::keys(typed);
+    // Nothing is taken while the date is being typed.
+    QVERIFY(date->date() != expected);
+    Window::key(Qt::Key_Tab);
+    QCOMPARE(date->date(), expected);
+    QCOMPARE(date->findChild<QLineEdit*>()->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
+    QVERIFY2(win.service().records().isEmpty(), qPrintable(win.service().records().value(0).text));
+    if (field == QLatin1String("dt_DDN")) // a 36-year-old mother, no age-limit box
+        QCOMPARE(win.w.rr_AGE->text(), ageText);
+}
+
+void TstDataEntry::refusedDates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("withEnter");
+
+    for (bool enter : {false, true}) {
+        const char* how = enter ? "enter" : "tab";
+        QTest::addRow("impossible %s", how) << "31/02/1990" << "Cette date n'existe pas : 31/02/1990" << enter;
+        QTest::addRow("month 13 %s", how) << "15/13/1990" << "Cette date n'existe pas : 15/13/1990" << enter;
+        QTest::addRow("before 1900 %s", how) << "15/03/1850" << "Les dates avant 1900 ne sont pas acceptées : 15/03/1850"
+                                             << enter;
+        QTest::addRow("no year %s", how)
+            << "15/03" << "Date incomplète : 15/03/\r\nTapez le jour, le mois et l'année, par exemple 15/03/1990" << enter;
+    }
+}
+
+void TstDataEntry::refusedDates()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(bool, withEnter);
+    Window win;
+    win.service().queue(QStringLiteral("ok"));
+    const QDate before = win.w.dt_DDN->date();
+    const QString ageBefore = win.w.rr_AGE->text();
+    win.tabFrom(win.w.Code);
+    Window::keys(typed);
+    Window::key(withEnter ? Qt::Key_Return : Qt::Key_Tab);
+    QCOMPARE(win.service().records().size(), 1);
+    QCOMPARE(win.service().records().at(0).text, text);
+    QCOMPARE(win.service().records().at(0).title, QStringLiteral("DATE INVALIDE"));
+    QCOMPARE(win.w.dt_DDN->date(), before);
+    QCOMPARE(win.w.dt_DDN->findChild<QLineEdit*>()->text(), before.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(win.w.rr_AGE->text(), ageBefore);
+    // The field is there to be typed again.
+    QTRY_COMPARE(Window::focusName(), QStringLiteral("dt_DDN"));
+}
+
+void TstDataEntry::dateIsOneTabStop()
+{
+    Window win;
+    win.tabFrom(win.w.Code);
+    QCOMPARE(Window::focusName(), QStringLiteral("dt_DDN"));
+    Window::key(Qt::Key_Tab);
+    QCOMPARE(Window::focusName(), QStringLiteral("atcd_T21(0)"));
+    QVERIFY(win.service().records().isEmpty());
+}
+
+// ---- The first-name list ----
+
+void TstDataEntry::firstNameListLeavesTheKeyboard_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("highlighted");
+    QTest::addColumn<QString>("left");
+
+    QTest::newRow("a name not in the list") << "Anaïs" << "" << "ANAÏS";
+    QTest::newRow("the beginning of a listed name") << "hél" << "HÉLÈNE" << "HÉL";
+}
+
+void TstDataEntry::firstNameListLeavesTheKeyboard()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, highlighted);
+    QFETCH(QString, left);
+    Window win;
+    win.w.Prenom->addItems({QStringLiteral("ANNE"), QStringLiteral("HÉLÈNE")});
+    win.w.Prenom->setEditText(QString());
+    win.tabFrom(win.w.Nom);
+    QTRY_VERIFY(win.w.Prenom->view()->isVisible()); // the list opens on entry
+    Window::keys(typed);
+    QCOMPARE(win.w.Prenom->currentText(), typed);
+    QCOMPARE(win.w.Prenom->view()->currentIndex().data().toString(), highlighted); // the list follows
+    Window::key(Qt::Key_Return);
+    QTRY_VERIFY(!win.w.Prenom->view()->isVisible());
+    QCOMPARE(win.w.Prenom->currentText(), typed);
+    Window::key(Qt::Key_Tab);
+    QCOMPARE(win.w.Prenom->currentText(), left);
+}
+
+void TstDataEntry::firstNameChosenWithArrows()
+{
+    Window win;
+    win.w.Prenom->addItems({QStringLiteral("ANNE"), QStringLiteral("HÉLÈNE")});
+    win.w.Prenom->setEditText(QString());
+    win.tabFrom(win.w.Nom);
+    QTRY_VERIFY(win.w.Prenom->view()->isVisible());
+    Window::keys(QStringLiteral("h"));
+    Window::key(Qt::Key_Down);
+    Window::key(Qt::Key_Up);
+    Window::key(Qt::Key_Return);
+    QTRY_VERIFY(!win.w.Prenom->view()->isVisible());
+    QCOMPARE(win.w.Prenom->currentText(), QStringLiteral("ANNE"));
+}
+
+// ---- Tab order and sliders ----
+
+void TstDataEntry::tabOrder()
+{
+    Window win;
+    win.w.Prenom->setEditText(QString());
+    win.w.TITRE->setFocus(Qt::OtherFocusReason);
+    QStringList visited{Window::focusName()};
+    for (int i = 0; i < 40; ++i) {
+        if (win.w.Prenom->view()->isVisible())
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString name = Window::focusName();
+        if (name == visited.first())
+            break;
+        visited << name;
+    }
+    const QStringList expected = {
+        "TITRE", "Nom", "Prenom", "Code", "dt_DDN", "atcd_T21(0)", "RUE", "VILLE", "Geste", "Pare", "NombreFoetus",
+        "dt_DDR", "chk_CR", "Command6", "DT_DDG", "DT_DATE", "sb_LCC", "LCC", "sb_CN", "CN", "button_sero",
+        "chk_marqueurs_nonfaits"};
+    QCOMPARE(visited, expected);
+}
+
+void TstDataEntry::sliderKeys_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("delta");
+
+    QTest::newRow("LCC right") << "sb_LCC" << int(Qt::Key_Right) << 1;
+    QTest::newRow("LCC left") << "sb_LCC" << int(Qt::Key_Left) << -1;
+    QTest::newRow("LCC page up") << "sb_LCC" << int(Qt::Key_PageUp) << 5;
+    QTest::newRow("LCC page down") << "sb_LCC" << int(Qt::Key_PageDown) << -5;
+    QTest::newRow("CN right") << "sb_CN" << int(Qt::Key_Right) << 1;
+    QTest::newRow("CN page up") << "sb_CN" << int(Qt::Key_PageUp) << 5;
+    QTest::newRow("MS right") << "sb_MS" << int(Qt::Key_Right) << 1;
+    QTest::newRow("MS page up") << "sb_MS" << int(Qt::Key_PageUp) << 100;
+    QTest::newRow("MS page down") << "sb_MS" << int(Qt::Key_PageDown) << -100;
+}
+
+void TstDataEntry::sliderKeys()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, key);
+    QFETCH(int, delta);
+    Window win;
+    win.w.button_sero->click();
+    auto* s = win.panel.findChild<QScrollBar*>(slider);
+    QVERIFY(s);
+    // Clicked into, as with the mouse (the handle sits mid-way).
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() / 2, s->height() / 2));
+    QCOMPARE(Window::focusName(), slider);
+    const int before = s->value();
+    QTest::keyClick(s, Qt::Key(key));
+    QCOMPARE(s->value(), before + delta);
+    if (slider == QLatin1String("sb_LCC"))
+        QCOMPARE(win.w.LCC->text(), QStringLiteral("%1 mm").arg(before + delta));
+    if (slider == QLatin1String("sb_MS"))
+        QCOMPARE(win.w.rr_MS->text(), QString::number(before + delta));
+}
+
+void TstDataEntry::crlSliderKeepsItsWidth()
+{
+    Window win;
+    QSet<QString> weekdays;
+    QSet<int> widths;
+    for (int crl = 50; crl <= 64; ++crl) {
+        win.w.sb_LCC->setValue(crl);
+        QApplication::processEvents();
+        if (win.panel.layout())
+            win.panel.layout()->activate();
+        weekdays << win.w.Label_DDG_PostEcho->text().section(QLatin1Char(' '), 0, 0);
+        widths << win.w.sb_LCC->width();
+    }
+    QVERIFY(weekdays.size() == 7);
+    QCOMPARE(widths.size(), 1);
+}
+
+// ---- Window size and placement ----
+
+void TstDataEntry::windowFit_data()
+{
+    QTest::addColumn<QRect>("current");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QRect>("expected");
+
+    const QRect screen(0, 0, 1366, 740);
+    QTest::newRow("grows in place") << QRect(8, 8, 900, 500) << QSize(1000, 700) << QRect(8, 8, 1000, 700);
+    QTest::newRow("moved up to fit") << QRect(8, 300, 900, 400) << QSize(1000, 700) << QRect(8, 40, 1000, 700);
+    QTest::newRow("cut to the screen, room for a scroll bar")
+        << QRect(8, 8, 900, 400) << QSize(1000, 900) << QRect(8, 0, 1016, 740);
+    QTest::newRow("shrinks") << QRect(8, 8, 1000, 700) << QSize(1000, 500) << QRect(8, 8, 1000, 500);
+    QTest::newRow("too wide") << QRect(100, 8, 900, 400) << QSize(2000, 500) << QRect(0, 8, 1366, 500);
+    Q_UNUSED(screen);
+}
+
+void TstDataEntry::windowFit()
+{
+    QFETCH(QRect, current);
+    QFETCH(QSize, wanted);
+    QFETCH(QRect, expected);
+    QCOMPARE(windowfit::fitted(current, wanted, QMargins(), QRect(0, 0, 1366, 740), 16), expected);
+}
+
+void TstDataEntry::centredInsideScreen_data()
+{
+    QTest::addColumn<QRect>("over");
+    QTest::addColumn<QPoint>("expected");
+
+    QTest::newRow("centred on the owner") << QRect(100, 100, 800, 600) << QPoint(349, 299);
+    QTest::newRow("kept below the panel") << QRect(0, 0, 300, 100) << QPoint(0, 30);
+    QTest::newRow("kept inside at the right") << QRect(1200, 200, 200, 200) << QPoint(1066, 199);
+}
+
+void TstDataEntry::centredInsideScreen()
+{
+    QFETCH(QRect, over);
+    QFETCH(QPoint, expected);
+    QCOMPARE(windowplacement::centred(QSize(300, 200), over, QRect(0, 30, 1366, 738)), expected);
+}
+
+// ---- French texts ----
+
+void TstDataEntry::frenchTexts()
+{
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(texts.contains(QStringLiteral("Annuler")), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.contains(QStringLiteral("Tout sélectionner")), qPrintable(texts.join(QLatin1Char('|'))));
+    QCOMPARE(QLocale().monthName(3), QStringLiteral("mars"));
+    QDateEdit date;
+    QCOMPARE(date.locale().language(), QLocale::French);
+}
+
+void TstDataEntry::folderPromptAboveTree()
+{
+    QFileDialog dialog(nullptr, QStringLiteral("Rechercher un dossier"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    prompts::placeAboveTree(dialog, QStringLiteral("Localiser le Dossier de Travail"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("folderPrompt"));
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Localiser le Dossier de Travail"));
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(list);
+    QVERIFY(label->mapTo(&dialog, QPoint(0, label->height())).y() <= list->mapTo(&dialog, QPoint(0, 0)).y());
+}
+
+QTEST_MAIN(TstDataEntry)
+#include "tst_data_entry.moc"
