@@ -64,7 +64,6 @@ Form1::Form1(QWidget* parent)
     connectToolbar2();
     new ReportCommands(*this);
     qApp->installEventFilter(this);
-    const RiskWidgets& w = m_panel->widgets();
     windowfit::watchFrames(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())
             fitToScreen();
