@@ -5,7 +5,7 @@
 #include "ScriptSession.h"
 #include "TestSupport.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "reports/BatchReports.h"

@@ -1,6 +1,6 @@
 #include "records/RecordBinding.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "core/TextForms.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"

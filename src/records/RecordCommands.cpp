@@ -1,6 +1,6 @@
 #include "records/RecordCommands.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "core/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"

@@ -1,6 +1,6 @@
 #include "reports/BatchReports.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/WholeFile.h"

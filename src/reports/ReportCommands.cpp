@@ -1,6 +1,6 @@
 #include "reports/ReportCommands.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #include "reports/WindowSnapshot.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/Ini.h"
 #include "risk/RiskPanel.h"
 

@@ -1,6 +1,6 @@
 // The right toolbar: its common rule (a named patient, a saved record, the main window hidden
 // while the other window is open) and its own two buttons, "&Docs" and "&Coller-DOC".
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "core/Windows1252.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "Version.h"
-#include "core/MainMenus.h"
+#include "mainwindow/MainMenus.h"
 #include "core/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"

@@ -1,6 +1,6 @@
 // The main window's own commands: view toggles, doctor name, manual, about, companion
 // programs, registry purge, and the mouse and key rules of the window.
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
