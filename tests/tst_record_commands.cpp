@@ -92,6 +92,7 @@ private slots:
     void noDisplayAtStartUpIsKept();
     void loadingWritesNoOtherRecord();
     void lastRecordLoadsOnceAtStartUp();
+    void participantsSaveAndFollowTheCurrentRecord();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -414,6 +415,48 @@ void TestRecordCommands::lastRecordLoadsOnceAtStartUp()
     QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("CHARGER VALEURS"));
     QCOMPARE(form.state().recordPath, record);
     QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("MARTIN"));
+}
+
+void TestRecordCommands::participantsSaveAndFollowTheCurrentRecord()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    QStringList log;
+    auto participant = [&log](const QString& who) {
+        return records::RecordParticipant{
+            [&log, who](const QString& path) {
+                log << who + QStringLiteral(" saves ") + QFileInfo(path).fileName();
+                api_Profiles::writeIni(QStringLiteral("CONGES"), who, QStringLiteral("01/01/2010"), path);
+                return QString();
+            },
+            [&log, who](const QString& path) { log << who + QStringLiteral(" follows ") + QFileInfo(path).fileName(); }};
+    };
+    QObject calendar;
+    form.records()->participants().add(&calendar, participant(QStringLiteral("calendar")));
+    {
+        // A window that is gone takes no more part.
+        QObject closed;
+        form.records()->participants().add(&closed, participant(QStringLiteral("closed")));
+    }
+    QCOMPARE(form.records()->participants().count(), 1);
+
+    typeIdentity(form, QStringLiteral("dupont"), QStringLiteral("marie"));
+    const QString chosen = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.T21");
+    p.prompts->queue(chosen);
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    // The participant's section lands in the file the main window's values were written to.
+    QCOMPARE(api_Profiles::readIni(QStringLiteral("CONGES"), QStringLiteral("calendar"), {}, chosen), QStringLiteral("01/01/2010"));
+    QCOMPARE(api_Profiles::readIni(QStringLiteral("IDENTITE"), QStringLiteral("NOM"), {}, chosen), QStringLiteral("DUPONT"));
+
+    p.prompts->queue(QStringLiteral("ok"));
+    form.action(QStringLiteral("mnuNEW"))->trigger();
+    form.action(QStringLiteral("mnuDERNIER"))->trigger();
+    form.action(QStringLiteral("mnu_EDIT_Annule"))->trigger();
+    QCOMPARE(log, QStringList({QStringLiteral("calendar saves DUPONT MARIE 2009 1G1P.T21"),
+                               QStringLiteral("calendar follows "),
+                               QStringLiteral("calendar follows DUPONT MARIE 2009 1G1P.T21"),
+                               QStringLiteral("calendar follows DUPONT MARIE 2009 1G1P.T21")}));
 }
 
 QTEST_MAIN(TestRecordCommands)

@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
+#include "risk/PanelSnapshot.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
@@ -50,9 +51,9 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     buildToolbars();
     connectCommands();
-    m_records = new RecordCommands(*this);
+    m_records = new RecordCommands(*this, *m_panel);
     connectToolbar2();
-    new ReportCommands(*this);
+    new ReportCommands(*this, m_records);
     qApp->installEventFilter(this);
 }
 
@@ -151,6 +152,20 @@ QAction* Form1::action(const QString& name) const
 QAction* Form1::toolAction(const QToolBar* toolbar, const QString& key) const
 {
     return toolbar ? toolbar->findChild<QAction*>(key) : nullptr;
+}
+
+QAction* Form1::command(const QString& name) const
+{
+    if (name.startsWith(QStringLiteral("Toolbar1/")))
+        return toolAction(m_toolbar1, name.mid(9));
+    if (name.startsWith(QStringLiteral("Toolbar2/")))
+        return toolAction(m_toolbar2, name.mid(9));
+    return action(name);
+}
+
+PregnancySnapshot Form1::snapshot() const
+{
+    return panelSnapshot(*m_panel, *this);
 }
 
 void Form1::showMainWindow()

@@ -1,6 +1,7 @@
 #include "records/RecordCommands.h"
 
-#include "mainwindow/Form1.h"
+#include "core/CommandBinding.h"
+#include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -25,14 +26,16 @@
 #include <QToolBar>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QWidget>
 
 using prompts::Answer;
 using prompts::Buttons;
 using prompts::Icon;
 
-RecordCommands::RecordCommands(Form1& form)
-    : QObject(&form)
+RecordCommands::RecordCommands(OpenRecord& form, RiskPanel& panel)
+    : QObject(form.mainWindow())
     , m_form(form)
+    , m_panel(&panel)
 {
     connectCommands();
 }
@@ -42,7 +45,7 @@ RecordCommands::~RecordCommands() = default;
 void RecordCommands::connectCommands()
 {
     auto bind = [this](const char* name, void (RecordCommands::*slot)()) {
-        Form1::connectCommand(m_form.action(QString::fromLatin1(name)), this, slot);
+        connectCommand(m_form.command(QString::fromLatin1(name)), this, slot);
     };
     bind("mnuNEW", &RecordCommands::newRecord);
     bind("mnuF_COPIE", &RecordCommands::copyRecord);
@@ -56,14 +59,14 @@ void RecordCommands::connectCommands()
     bind("MNUTOOLSEXPLORE", &RecordCommands::exploreWorkFolder);
     bind("mnuLocateFICHES", &RecordCommands::redefineWorkFolder);
     auto bindTool = [this](const char* key, void (RecordCommands::*slot)()) {
-        Form1::connectCommand(m_form.toolAction(m_form.leftToolbar(), QString::fromLatin1(key)), this, slot);
+        connectCommand(m_form.command(QStringLiteral("Toolbar1/") + QString::fromLatin1(key)), this, slot);
     };
     bindTool("Nouveau", &RecordCommands::newRecord);
     bindTool("Ouvrir", &RecordCommands::openDialog);
     bindTool("Sauver", &RecordCommands::save);
     bindTool("Lock", &RecordCommands::protect);
-    connect(m_form.panel(), &RiskPanel::nomDoubleClicked, this, &RecordCommands::renameOnDoubleClick);
-    connect(m_form.panel(), &RiskPanel::patientFrameDoubleClicked, this, &RecordCommands::openDialog);
+    connect(m_panel, &RiskPanel::nomDoubleClicked, this, &RecordCommands::renameOnDoubleClick);
+    connect(m_panel, &RiskPanel::patientFrameDoubleClicked, this, &RecordCommands::openDialog);
 }
 
 void RecordCommands::CONSTRUIRE_NomFichierPatient()
@@ -73,7 +76,7 @@ void RecordCommands::CONSTRUIRE_NomFichierPatient()
     if (m_loading)
         return;
     ProgramState& state = m_form.state();
-    const RiskWidgets& w = m_form.panel()->widgets();
+    const RiskWidgets& w = m_panel->widgets();
     if (api_Profiles::isNul(state.recordName) && !state.recordName.isEmpty())
         state.automaticNaming = true;
     const QString code = records::recordCode(w.DT_DATE->date(), w.Geste->currentText(), w.Pare->currentText());
@@ -98,7 +101,7 @@ void RecordCommands::renameOnDoubleClick()
 QString RecordCommands::patientFolderStep()
 {
     ProgramState& state = m_form.state();
-    const RiskWidgets& w = m_form.panel()->widgets();
+    const RiskWidgets& w = m_panel->widgets();
     // A folder named by the birth date alone would belong to no patient (a blank record).
     if (w.Nom->text().trimmed().isEmpty() && w.Prenom->currentText().trimmed().isEmpty())
         return QStringLiteral("Le dossier de la patiente demande un nom ou un prénom");
@@ -108,7 +111,7 @@ QString RecordCommands::patientFolderStep()
         return result.error;
     state.patientFolderName = result.folderName;
     state.patientFolder = result.folder;
-    m_form.setWindowTitle(result.folder);
+    m_form.mainWindow()->setWindowTitle(result.folder);
     return {};
 }
 
@@ -118,11 +121,14 @@ QString RecordCommands::SauverValeurs()
     if (state.recordPath.isEmpty())
         return QStringLiteral("Aucun fichier pour cette fiche");
     QString error;
-    records::writeRecord(state.recordPath, records::collectRecord(m_form), &error);
+    records::writeRecord(state.recordPath, records::collectRecord(*m_panel, m_form), &error);
+    const QString participantError = m_participants.save(state.recordPath);
+    if (error.isEmpty())
+        error = participantError;
     const QString name = api_Profiles::stripNul(state.recordName);
     QString logError;
     records::recordHistory(state.configFolder, name, clock_service::today(), &logError);
-    const RiskValues& v = m_form.panel()->values();
+    const RiskValues& v = m_panel->values();
     records::recordStatistics(state.configFolder, name, v.measuredNuchal, v.crownRumpLength, &logError);
     m_form.clearModified();
     return error.isEmpty() ? logError : error;
@@ -148,7 +154,7 @@ void RecordCommands::Save_DATA_form1()
 void RecordCommands::rememberLast(const QString& path)
 {
     ApiRegKey::write(QStringLiteral("DERNIER"), path);
-    if (QAction* dernier = m_form.action(QStringLiteral("mnuDERNIER"))) {
+    if (QAction* dernier = m_form.command(QStringLiteral("mnuDERNIER"))) {
         dernier->setText(path);
         dernier->setVisible(true);
     }
@@ -157,13 +163,13 @@ void RecordCommands::rememberLast(const QString& path)
 QString RecordCommands::loadValuesOnly(const QString& path)
 {
     ProgramState& state = m_form.state();
-    const records::LoadedRecord record = records::readRecord(path, records::loadContext(m_form));
+    const records::LoadedRecord record = records::readRecord(path, records::loadContext(*m_panel));
     // The fields' own rules must not write into the file being read (the town's rule writes
     // the record file at once): the record path is set aside while the fields are filled.
     const QString recordPath = state.recordPath;
     state.recordPath.clear();
     m_loading = true;
-    const QString error = records::applyRecord(m_form, record);
+    const QString error = records::applyRecord(*m_panel, m_form, record);
     m_loading = false;
     state.recordPath = recordPath;
     return error;
@@ -172,6 +178,7 @@ QString RecordCommands::loadValuesOnly(const QString& path)
 void RecordCommands::ChargerVALEURS(const QString& path)
 {
     QString error = loadValuesOnly(path);
+    m_participants.recordChanged(path);
     const QString folderError = patientFolderStep();
     if (!folderError.isEmpty())
         error = folderError;
@@ -187,17 +194,18 @@ void RecordCommands::newRecord()
     if (answer != Answer::Ok)
         return;
     m_form.state().automaticNaming = true;
-    m_form.setWindowTitle(QStringLiteral("Nouveau"));
-    m_form.panel()->widgets().Frame1->setTitle(QStringLiteral("Nouveau"));
-    m_form.panel()->CacheSERO();
+    m_form.mainWindow()->setWindowTitle(QStringLiteral("Nouveau"));
+    m_panel->widgets().Frame1->setTitle(QStringLiteral("Nouveau"));
+    m_panel->CacheSERO();
     m_form.ValDefaut();
+    m_participants.recordChanged(m_form.state().recordPath);
     m_form.showMainWindow();
-    m_form.panel()->widgets().Nom->setFocus();
+    m_panel->widgets().Nom->setFocus();
 }
 
 void RecordCommands::copyRecord()
 {
-    const RiskWidgets& w = m_form.panel()->widgets();
+    const RiskWidgets& w = m_panel->widgets();
     const Answer answer = prompts::msgBox(QStringLiteral("Créer une nouvelle fiche pour cette patiente ?"),
                                           w.Nom->text() + QLatin1Char(' ') + w.Prenom->currentText(),
                                           Icon::Question, Buttons::OkCancel);
@@ -209,14 +217,14 @@ void RecordCommands::copyRecord()
     const QDate birth = w.dt_DDN->date();
     const int geste = textforms::parseWhole(w.Geste->currentText()).value_or(0);
     const int pare = textforms::parseWhole(w.Pare->currentText()).value_or(0);
-    m_form.setWindowTitle(QStringLiteral("Copie"));
+    m_form.mainWindow()->setWindowTitle(QStringLiteral("Copie"));
     w.Frame1->setTitle(QStringLiteral("Copie"));
-    m_form.panel()->CacheSERO();
+    m_panel->CacheSERO();
     m_form.ValDefaut();
     w.Nom->setText(nom);
     w.Prenom->setEditText(prenom);
     w.dt_DDN->setDate(birth);
-    m_form.panel()->runBirthDateRule();
+    m_panel->runBirthDateRule();
     w.Geste->setEditText(QString::number(geste + 1));
     w.Pare->setEditText(QString::number(pare + 1));
     for (QComboBox* c : {w.Geste, w.Pare}) {
@@ -225,6 +233,7 @@ void RecordCommands::copyRecord()
             c->setCurrentIndex(index);
     }
     CONSTRUIRE_NomFichierPatient();
+    m_participants.recordChanged(m_form.state().recordPath);
     m_form.showMainWindow();
     w.Geste->setFocus();
 }
@@ -274,7 +283,7 @@ void RecordCommands::lastRecord()
 {
     // Without a last record the entry is hidden and its caption is not a path: nothing to load
     // (loading "Dernier" would fill the defaults and greet the user with an age error).
-    QAction* dernier = m_form.action(QStringLiteral("mnuDERNIER"));
+    QAction* dernier = m_form.command(QStringLiteral("mnuDERNIER"));
     if (!dernier || !dernier->isVisible())
         return;
     m_form.state().recordPath = dernier->text();
@@ -311,7 +320,7 @@ void RecordCommands::protect()
 void RecordCommands::openDialog()
 {
     if (!m_openDialog) {
-        m_openDialog = new OpenDialog(m_form.state().workFolder, &m_form);
+        m_openDialog = new OpenDialog(m_form.state().workFolder, m_form.mainWindow());
         connect(m_openDialog, &OpenDialog::openRequested, this, &RecordCommands::openChosen);
         connect(m_openDialog, &OpenDialog::newRequested, this, &RecordCommands::newRecord);
         connect(m_openDialog, &OpenDialog::exploreRequested, this, &RecordCommands::explorePatientFolder);

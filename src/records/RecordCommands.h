@@ -1,17 +1,23 @@
 #pragma once
 // The record commands of the main window: naming, patient folder, save and load, new, copy,
 // save as, last record, undo, protection, and opening a dropped file.
+#include "records/RecordParticipants.h"
+
 #include <QObject>
 #include <QString>
 
-class Form1;
 class OpenDialog;
+class OpenRecord;
+class RiskPanel;
 
 class RecordCommands : public QObject {
     Q_OBJECT
 public:
-    explicit RecordCommands(Form1& form);
+    RecordCommands(OpenRecord& form, RiskPanel& panel);
     ~RecordCommands() override;
+
+    // The windows that write sections of their own into the record file.
+    records::RecordParticipants& participants() { return m_participants; }
 
     // Rebuilds the record name and path from the identity when automatic naming is on.
     void CONSTRUIRE_NomFichierPatient();
@@ -26,7 +32,7 @@ public:
     // Fills the window from a record file and reports failures in "CHARGER VALEURS".
     void ChargerVALEURS(const QString& path);
     // Fills the window from a record file and nothing else: no patient folder, no file
-    // written, no message. Returns the last failure's description (batch reports).
+    // written, no message. Returns the last failure's description.
     QString loadValuesOnly(const QString& path);
 
     void newRecord();
@@ -50,7 +56,9 @@ private:
     void rememberLast(const QString& path);
     void connectCommands();
 
-    Form1& m_form;
+    OpenRecord& m_form;
+    RiskPanel* m_panel;
     OpenDialog* m_openDialog = nullptr;
     bool m_loading = false;
+    records::RecordParticipants m_participants;
 };
