@@ -93,6 +93,7 @@ private slots:
     void loadingWritesNoOtherRecord();
     void lastRecordLoadsOnceAtStartUp();
     void participantsSaveAndFollowTheCurrentRecord();
+    void movedLastRecordAsksNothingAtStartUp();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -457,6 +458,19 @@ void TestRecordCommands::participantsSaveAndFollowTheCurrentRecord()
                                QStringLiteral("calendar follows "),
                                QStringLiteral("calendar follows DUPONT MARIE 2009 1G1P.T21"),
                                QStringLiteral("calendar follows DUPONT MARIE 2009 1G1P.T21")}));
+}
+
+void TestRecordCommands::movedLastRecordAsksNothingAtStartUp()
+{
+    ReadyProgram p(false);
+    const QString gone = p.work + QStringLiteral("/PARTIE ANNE 2009 1G1P.T21");
+    ApiRegKey::write(QStringLiteral("DERNIER"), gone);
+    Form1 form;
+    QVERIFY(form.startUp());
+    for (const prompts::PromptRecord& asked : p.prompts->records())
+        QVERIFY2(asked.title != QStringLiteral("CHARGER VALEURS"), qPrintable(asked.text));
+    QVERIFY(form.state().patientFolder.isEmpty());
+    QVERIFY(QDir(p.work + QStringLiteral("/DATA")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 QTEST_MAIN(TestRecordCommands)

@@ -84,8 +84,10 @@ void Form1::buildStatusBar()
         auto* label = new QLabel(QString::fromUtf8(p.designText), bar);
         label->setObjectName(QString::fromLatin1(p.key));
         label->setFrameShape(QFrame::StyledPanel);
-        const bool stretch = qstrcmp(p.key, "MSG") == 0;
-        if (stretch)
+        // MED and MSG lead from the left, MSG taking the free width; the others sit on the right.
+        if (qstrcmp(p.key, "MED") == 0)
+            bar->addWidget(label);
+        else if (qstrcmp(p.key, "MSG") == 0)
             bar->addWidget(label, 1);
         else
             bar->addPermanentWidget(label);

@@ -91,6 +91,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool isBackground(const QPoint& pos) const;
 
 private:
     void buildStatusBar();

@@ -34,7 +34,9 @@ void Form1::printMainWindow()
         // The window lays itself out again without the hidden bars before its image is taken.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         // A failed print is not reported: the window is put back all the same.
-        printing::printWidgetImage(centralWidget());
+        // The frames themselves, not the scrolled view of them: on a screen smaller than the
+        // window the page still shows the whole window as laid out, without a scroll bar.
+        printing::printWidgetImage(m_panel);
     }
 
     if (left)

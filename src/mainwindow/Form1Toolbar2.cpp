@@ -73,7 +73,8 @@ void Form1::openDocuments()
     showMainWindow();
     const QString viewer = paths::join(m_state.appsFolder, kDocumentViewer);
     if (paths::fileExists(viewer)) {
-        desktop::service().startProgram(paths::resolveCase(viewer), {QLatin1Char('"') + m_state.patientFolder + QLatin1Char('"')});
+        // One argument as it is: quotes would reach the viewer as part of the path.
+        desktop::service().startProgram(paths::resolveCase(viewer), {m_state.patientFolder});
         return;
     }
     // Without the viewer, the patient folder opens in the file manager.

@@ -32,6 +32,14 @@ using prompts::Answer;
 using prompts::Buttons;
 using prompts::Icon;
 
+namespace {
+
+// Why a blank identity gets no patient folder: said by the commands that need the folder, not
+// by a load (a record that is missing or has no name loads as a blank identity).
+const QString kNamelessFolder = QStringLiteral("Le dossier de la patiente demande un nom ou un prénom");
+
+} // namespace
+
 RecordCommands::RecordCommands(OpenRecord& form, RiskPanel& panel)
     : QObject(form.mainWindow())
     , m_form(form)
@@ -104,7 +112,7 @@ QString RecordCommands::patientFolderStep()
     const RiskWidgets& w = m_panel->widgets();
     // A folder named by the birth date alone would belong to no patient (a blank record).
     if (w.Nom->text().trimmed().isEmpty() && w.Prenom->currentText().trimmed().isEmpty())
-        return QStringLiteral("Le dossier de la patiente demande un nom ou un prénom");
+        return kNamelessFolder;
     const records::PatientFolderResult result = records::runPatientFolderStep(
         state.dataFolder, w.Nom->text(), w.Prenom->currentText(), w.dt_DDN->date(), clock_service::now());
     if (!result.ok())
@@ -180,7 +188,7 @@ void RecordCommands::ChargerVALEURS(const QString& path)
     QString error = loadValuesOnly(path);
     m_participants.recordChanged(path);
     const QString folderError = patientFolderStep();
-    if (!folderError.isEmpty())
+    if (!folderError.isEmpty() && folderError != kNamelessFolder)
         error = folderError;
     if (!error.isEmpty())
         prompts::msgBox(error, QStringLiteral("CHARGER VALEURS"), Icon::Information);
