@@ -1,4 +1,4 @@
-#include "core/Application.h"
+#include "mainwindow/Application.h"
 
 int main(int argc, char** argv)
 {

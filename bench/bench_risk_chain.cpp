@@ -5,7 +5,7 @@
 //   bench_risk_chain [changes]      (default 3000 of each)
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
-#include "risk/RiskHost.h"
+#include "core/OpenRecord.h"
 #include "risk/RiskPanel.h"
 
 #include <QApplication>
@@ -18,15 +18,29 @@
 
 namespace {
 
-class StubHost : public RiskHost {
+class StubHost : public OpenRecord {
 public:
-    void setModified() override {}
+    ProgramState& state() override { return m_state; }
+    const ProgramState& state() const override { return m_state; }
+    PregnancySnapshot snapshot() const override { return {}; }
+    void rebuildRecordName() override {}
+    void ValDefaut() override {}
+    QString statusPanel(const QString&) const override { return {}; }
     void setStatusPanel(const QString&, const QString&) override {}
     QString doctorName() const override { return QStringLiteral("Dr Banc"); }
-    void rebuildRecordName() override {}
-    QString recordPath() const override { return {}; }
-    QString configFolder() const override { return {}; }
+    bool isModified() const override { return false; }
+    void setModified() override {}
+    void clearModified() override {}
+    bool askAtStartUp() const override { return false; }
+    void setAskAtStartUp(bool) override {}
+    QWidget* mainWindow() override { return nullptr; }
     void showMainWindow() override {}
+    void hideMainWindow() override {}
+    void printMainWindow() override {}
+    QAction* command(const QString&) const override { return nullptr; }
+
+private:
+    ProgramState m_state;
 };
 
 struct Timing {

@@ -5,14 +5,13 @@
 #include "ScriptSession.h"
 #include "TestSupport.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "reports/BatchReports.h"
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
 #include "reports/TextReport.h"
-#include "reports/WindowSnapshot.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -115,7 +114,7 @@ ReportSnapshot openedInTheWindow(const QString& dataFile)
     const QString path = program.work + QLatin1Char('/') + dataFile;
     writeBytes(path, readBytes(dataPath(QStringLiteral("batch/") + dataFile)));
     form.records()->openChosen(path);
-    return reports::snapshotFromWindow(form);
+    return form.snapshot();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // order, the sliders' keys, steady widths, window fitting, French dialogs.
 #include "tst_risk_host.h"
 
-#include "core/Application.h"
+#include "mainwindow/Application.h"
 #include "core/DateTyping.h"
 #include "core/WindowFit.h"
 #include "platform/Clock.h"

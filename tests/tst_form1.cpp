@@ -3,7 +3,7 @@
 #include "ReadyProgram.h"
 #include "TestSupport.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "records/RecordCommands.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
@@ -12,11 +12,13 @@
 #include "risk/RiskPanel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QtTest>
 
 using namespace testsupport;
@@ -43,6 +45,7 @@ private slots:
     void closeWithUnsavedChangesAsks();
     void doctorName_data();
     void doctorName();
+    void statusPanelsFromTheLeft();
 };
 
 void TestForm1::startsWithoutQuestionsWhenSetUp()
@@ -210,6 +213,25 @@ void TestForm1::doctorName()
     QCOMPARE(p.prompts->records().at(0).text, QStringLiteral("Entrez le Nom du médecin\r\nQui apparaitra dans la barre de Titre"));
     QCOMPARE(form.statusPanel(QStringLiteral("MED")), shown);
     QCOMPARE(ApiRegKey::read(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Velmarine")), shown);
+}
+
+void TestForm1::statusPanelsFromTheLeft()
+{
+    ReadyProgram p;
+    Form1 form;
+    QVERIFY(form.startUp());
+    form.resize(1000, 700);
+    QApplication::processEvents();
+    const QStringList order{QStringLiteral("MED"), QStringLiteral("MSG"), QStringLiteral("SA"),
+                            QStringLiteral("VERSION"), QStringLiteral("DATE"), QStringLiteral("HEURE")};
+    int left = -1;
+    for (const QString& key : order) {
+        auto* panel = form.statusBar()->findChild<QLabel*>(key);
+        QVERIFY(panel);
+        const int x = panel->mapTo(&form, QPoint(0, 0)).x();
+        QVERIFY2(x > left, qPrintable(key));
+        left = x;
+    }
 }
 
 QTEST_MAIN(TestForm1)

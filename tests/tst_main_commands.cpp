@@ -3,7 +3,7 @@
 #include "ReadyProgram.h"
 #include "TestSupport.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/RecordingDesktop.h"
 #include "risk/RiskPanel.h"
 
@@ -12,7 +12,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QToolBar>
 #include <QtTest>
@@ -43,6 +47,8 @@ private slots:
     void droppedRecordIsOffered();
     void manualAboutAndCompanions();
     void menuShortcutsWinOverFields();
+    void docsGetsThePatientFolderAsItIs();
+    void backgroundClicksAreTheBackgroundsOnly();
 };
 
 void TestMainCommands::ctrlShiftKeys_data()
@@ -191,6 +197,57 @@ void TestMainCommands::menuShortcutsWinOverFields()
     QTest::keyClick(nom, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(p.prompts->records().size(), 1);
     QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("COPIER LES CALCULS DANS LE PRESSE PAPIER"));
+}
+
+void TestMainCommands::docsGetsThePatientFolderAsItIs()
+{
+    ReadyProgram p(false);
+    RecordingDesktopGuard desktop;
+    QVERIFY(writeBytes(p.sandbox.programFolder() + QStringLiteral("/APPS/velmarine-documents"), "#!/bin/sh\n"));
+    Form1 form;
+    QVERIFY(form.startUp());
+    name(form);
+    p.prompts->queue(form.state().recordPath); // the first save goes through the save dialog
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    // The common rule's save then writes in place and makes the patient folder.
+    form.rightToolbar()->findChild<QAction*>(QStringLiteral("Docs"))->trigger();
+    QVERIFY(!form.state().patientFolder.isEmpty());
+    QCOMPARE(desktop->calls(), QStringList(QStringLiteral("startProgram ") + p.sandbox.programFolder()
+                                           + QStringLiteral("/APPS/velmarine-documents ") + form.state().patientFolder));
+}
+
+void TestMainCommands::backgroundClicksAreTheBackgroundsOnly()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    QApplication::processEvents();
+    const RiskWidgets& w = form.panel()->widgets();
+    auto* view = form.findChild<QMenu*>(QStringLiteral("mnuView"));
+    QVERIFY(view);
+
+    // A right click on the patient frame passes up to the window, which leaves it.
+    QContextMenuEvent onFrame(QContextMenuEvent::Mouse, QPoint(5, 5), w.Frame1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.Frame1, &onFrame);
+    QVERIFY(!view->isVisible());
+    // A double click on the expected delivery date does not show the serum frame.
+    w.FrameSERO->hide();
+    const QPointF dpa(2, 2);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, dpa, w.Label_DPA->mapToGlobal(dpa), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Label_DPA, &dbl);
+    QVERIFY(w.FrameSERO->isHidden());
+
+    // The same on the window's background.
+    const QPoint corner(form.panel()->width() - 2, form.panel()->height() - 2);
+    QVERIFY(form.panel()->childAt(corner) == nullptr);
+    QContextMenuEvent onBackground(QContextMenuEvent::Mouse, corner, form.panel()->mapToGlobal(corner));
+    QApplication::sendEvent(form.panel(), &onBackground);
+    QVERIFY(view->isVisible());
+    view->hide();
+    QMouseEvent dblBackground(QEvent::MouseButtonDblClick, QPointF(corner), form.panel()->mapToGlobal(QPointF(corner)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.panel(), &dblBackground);
+    QVERIFY(!w.FrameSERO->isHidden());
 }
 
 QTEST_MAIN(TestMainCommands)

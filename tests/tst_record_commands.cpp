@@ -3,7 +3,7 @@
 #include "ReadyProgram.h"
 #include "TestSupport.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -92,6 +92,8 @@ private slots:
     void noDisplayAtStartUpIsKept();
     void loadingWritesNoOtherRecord();
     void lastRecordLoadsOnceAtStartUp();
+    void participantsSaveAndFollowTheCurrentRecord();
+    void movedLastRecordAsksNothingAtStartUp();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -417,6 +419,61 @@ void TestRecordCommands::lastRecordLoadsOnceAtStartUp()
     QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("CHARGER VALEURS"));
     QCOMPARE(form.state().recordPath, record);
     QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("MARTIN"));
+}
+
+void TestRecordCommands::participantsSaveAndFollowTheCurrentRecord()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    QStringList log;
+    auto participant = [&log](const QString& who) {
+        return records::RecordParticipant{
+            [&log, who](const QString& path) {
+                log << who + QStringLiteral(" saves ") + QFileInfo(path).fileName();
+                api_Profiles::writeIni(QStringLiteral("CONGES"), who, QStringLiteral("01/01/2010"), path);
+                return QString();
+            },
+            [&log, who](const QString& path) { log << who + QStringLiteral(" follows ") + QFileInfo(path).fileName(); }};
+    };
+    QObject calendar;
+    form.records()->participants().add(&calendar, participant(QStringLiteral("calendar")));
+    {
+        // A window that is gone takes no more part.
+        QObject closed;
+        form.records()->participants().add(&closed, participant(QStringLiteral("closed")));
+    }
+    QCOMPARE(form.records()->participants().count(), 1);
+
+    typeIdentity(form, QStringLiteral("dupont"), QStringLiteral("marie"));
+    const QString chosen = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.T21");
+    p.prompts->queue(chosen);
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    // The participant's section lands in the file the main window's values were written to.
+    QCOMPARE(api_Profiles::readIni(QStringLiteral("CONGES"), QStringLiteral("calendar"), {}, chosen), QStringLiteral("01/01/2010"));
+    QCOMPARE(api_Profiles::readIni(QStringLiteral("IDENTITE"), QStringLiteral("NOM"), {}, chosen), QStringLiteral("DUPONT"));
+
+    p.prompts->queue(QStringLiteral("ok"));
+    form.action(QStringLiteral("mnuNEW"))->trigger();
+    form.action(QStringLiteral("mnuDERNIER"))->trigger();
+    form.action(QStringLiteral("mnu_EDIT_Annule"))->trigger();
+    QCOMPARE(log, QStringList({QStringLiteral("calendar saves DUPONT MARIE 2009 1G1P.T21"),
+                               QStringLiteral("calendar follows "),
+                               QStringLiteral("calendar follows DUPONT MARIE 2009 1G1P.T21"),
+                               QStringLiteral("calendar follows DUPONT MARIE 2009 1G1P.T21")}));
+}
+
+void TestRecordCommands::movedLastRecordAsksNothingAtStartUp()
+{
+    ReadyProgram p(false);
+    const QString gone = p.work + QStringLiteral("/PARTIE ANNE 2009 1G1P.T21");
+    ApiRegKey::write(QStringLiteral("DERNIER"), gone);
+    Form1 form;
+    QVERIFY(form.startUp());
+    for (const prompts::PromptRecord& asked : p.prompts->records())
+        QVERIFY2(asked.title != QStringLiteral("CHARGER VALEURS"), qPrintable(asked.text));
+    QVERIFY(form.state().patientFolder.isEmpty());
+    QVERIFY(QDir(p.work + QStringLiteral("/DATA")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 QTEST_MAIN(TestRecordCommands)

@@ -4,7 +4,7 @@
 #include "ReadyProgram.h"
 #include "TestSupport.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "records/RecordCommands.h"

@@ -4,7 +4,7 @@
 #include "ReadyProgram.h"
 #include "TestSupport.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "core/Windows1252.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
@@ -13,7 +13,6 @@
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
 #include "reports/TextReport.h"
-#include "reports/WindowSnapshot.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
@@ -43,13 +42,13 @@ const QString kSerumRecordName = QStringLiteral("MARTIN HÉLÈNE 2009 2G1P");
 
 // A started main window with a record of tests/data/batch/ open, prompts scripted, the
 // desktop recorded and the modified flag set (as after an edit).
-struct OpenRecord {
+struct OpenedRecord {
     ReadyProgram program;
     desktop::RecordingDesktopGuard desktop;
     std::unique_ptr<Form1> form;
     QString recordPath;
 
-    explicit OpenRecord(const QString& dataFile = QStringLiteral("serum.t21"))
+    explicit OpenedRecord(const QString& dataFile = QStringLiteral("serum.t21"))
     {
         form = std::make_unique<Form1>();
         form->startUp();
@@ -126,7 +125,7 @@ private slots:
 
 void TestReportCommands::commandsAreConnected()
 {
-    OpenRecord r;
+    OpenedRecord r;
     struct Expected {
         const char* name;
         const char* shortcut;
@@ -162,9 +161,9 @@ void TestReportCommands::clipboard()
 {
     QFETCH(QString, trigger);
     QFETCH(QString, answer);
-    OpenRecord r;
+    OpenedRecord r;
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
-    const QString report = reports::textReport(reports::snapshotFromWindow(*r.form));
+    const QString report = reports::textReport(r.form->snapshot());
     QCOMPARE(report.split(QStringLiteral("\r\n")).size(), 12);
     QVERIFY(report.contains(QStringLiteral("Risque du Triplo-Test : 1/1000")));
 
@@ -187,9 +186,9 @@ void TestReportCommands::clipboard()
 
 void TestReportCommands::snapshotStripsTheMissingName()
 {
-    OpenRecord r(QStringLiteral("sans_nom.t21"));
+    OpenedRecord r(QStringLiteral("sans_nom.t21"));
     QVERIFY(api_Profiles::isNul(r.form->state().recordName));
-    const ReportSnapshot s = reports::snapshotFromWindow(*r.form);
+    const ReportSnapshot s = r.form->snapshot();
     QCOMPARE(s.recordName, QString());
     QCOMPARE(s.Age, r.widgets().Age->text());
     QCOMPARE(s.statusMSG, r.form->statusPanel(QStringLiteral("MSG")));
@@ -209,10 +208,10 @@ void TestReportCommands::htmlSheet()
     QFETCH(QString, action);
     QFETCH(QString, fileName);
     QFETCH(bool, afterTripleTest);
-    OpenRecord r;
+    OpenedRecord r;
     const QString path = r.patientFile(fileName);
     QVERIFY(path.startsWith(r.program.work + QStringLiteral("/DATA/MARTIN HÉLÈNE 20-05-1979/")));
-    const ReportSnapshot s = reports::snapshotFromWindow(*r.form);
+    const ReportSnapshot s = r.form->snapshot();
     const QByteArray expected = afterTripleTest ? reports::htmlAfterTripleTest(s) : reports::htmlBeforeTripleTest(s);
 
     // First run: the path question only.
@@ -256,7 +255,7 @@ void TestReportCommands::htmlSheet()
 
 void TestReportCommands::htmlPathQuestionCancelled()
 {
-    OpenRecord r;
+    OpenedRecord r;
     r.answer({QStringLiteral("cancel")});
     r.trigger("mnuHTML");
     QCOMPARE(r.titles(), QStringList{QStringLiteral("FEUILLE A IMPRIMER ?")});
@@ -275,7 +274,7 @@ void TestReportCommands::htmlAsksForAName_data()
 void TestReportCommands::htmlAsksForAName()
 {
     QFETCH(QString, name);
-    OpenRecord r(QStringLiteral("sans_nom.t21"));
+    OpenedRecord r(QStringLiteral("sans_nom.t21"));
     const bool given = name != QStringLiteral("cancel");
     r.answer({name});
     if (given)
@@ -310,7 +309,7 @@ void TestReportCommands::htmlWriteFailure_data()
 void TestReportCommands::htmlWriteFailure()
 {
     QFETCH(QString, failure);
-    OpenRecord r;
+    OpenedRecord r;
     const QString path = r.patientFile(kSerumRecordName + QStringLiteral("_POST_NUQUE.HTML"));
     QStringList expectedTitles{QStringLiteral("FEUILLE A IMPRIMER ?")};
     QString reason;
@@ -350,11 +349,11 @@ void TestReportCommands::htmlWriteFailure()
 
 void TestReportCommands::hprimExport()
 {
-    OpenRecord r;
+    OpenedRecord r;
     const QString chosen = r.program.sandbox.path(QStringLiteral("export/martin"));
     QDir().mkpath(QFileInfo(chosen).path());
     const QString path = chosen + QStringLiteral(".HPM");
-    const QByteArray expected = reports::hprimFile(reports::snapshotFromWindow(*r.form));
+    const QByteArray expected = reports::hprimFile(r.form->snapshot());
 
     r.answer({chosen});
     r.trigger("mnuExpHPRIM");
@@ -381,7 +380,7 @@ void TestReportCommands::hprimExport()
 
 void TestReportCommands::hprimByItsShortcut()
 {
-    OpenRecord r;
+    OpenedRecord r;
     r.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(r.form.get()));
     r.answer({QStringLiteral("cancel")});
@@ -392,7 +391,7 @@ void TestReportCommands::hprimByItsShortcut()
 
 void TestReportCommands::hprimStatusLineAfterASave()
 {
-    OpenRecord r;
+    OpenedRecord r;
     r.trigger("mnuSAVE");
     QVERIFY(r.program.prompts->failures().isEmpty());
     const QString path = r.program.sandbox.path(QStringLiteral("apres-sauvegarde.HPM"));
@@ -414,7 +413,7 @@ void TestReportCommands::hprimCancelAndFailure()
 {
     QFETCH(QString, answer);
     QFETCH(bool, failureShown);
-    OpenRecord r;
+    OpenedRecord r;
     const QString chosen = answer == QStringLiteral("cancel") ? answer : r.program.sandbox.path(answer);
     r.answer({chosen});
     if (failureShown)
@@ -444,7 +443,7 @@ void TestReportCommands::printing()
 {
     QFETCH(bool, serumShown);
     QFETCH(QString, answer);
-    OpenRecord r;
+    OpenedRecord r;
     const QString prints = r.program.sandbox.path(QStringLiteral("prints"));
     qputenv("VELMARINE_PRINT_DIR", prints.toUtf8());
     const RiskWidgets& w = r.widgets();
@@ -529,7 +528,7 @@ void TestReportCommands::printSetup_data()
 void TestReportCommands::printSetup()
 {
     QFETCH(QString, answer);
-    OpenRecord r;
+    OpenedRecord r;
     const bool modified = r.form->isModified();
     r.answer({answer});
     r.trigger("mnu_Print_Config");

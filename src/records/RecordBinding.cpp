@@ -1,6 +1,6 @@
 #include "records/RecordBinding.h"
 
-#include "core/Form1.h"
+#include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
@@ -50,10 +50,10 @@ void setComboText(QComboBox* combo, const QString& text)
 
 } // namespace
 
-StoredRecord collectRecord(const Form1& form)
+StoredRecord collectRecord(const RiskPanel& panel, const OpenRecord& form)
 {
-    const RiskWidgets& w = form.panel()->widgets();
-    const RiskValues& v = form.panel()->values();
+    const RiskWidgets& w = panel.widgets();
+    const RiskValues& v = panel.values();
     StoredRecord r;
     r.titre = w.TITRE->currentText();
     r.nom = w.Nom->text().toUpper();
@@ -93,9 +93,9 @@ StoredRecord collectRecord(const Form1& form)
     return r;
 }
 
-LoadContext loadContext(const Form1& form)
+LoadContext loadContext(const RiskPanel& panel)
 {
-    const RiskWidgets& w = form.panel()->widgets();
+    const RiskWidgets& w = panel.widgets();
     LoadContext c;
     c.today = clock_service::today();
     c.measurementDate = w.DT_DATE->date();
@@ -104,10 +104,9 @@ LoadContext loadContext(const Form1& form)
     return c;
 }
 
-QString applyRecord(Form1& form, const LoadedRecord& r)
+QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& r)
 {
-    RiskPanel* panel = form.panel();
-    const RiskWidgets& w = panel->widgets();
+    const RiskWidgets& w = panel.widgets();
     ProgramState& state = form.state();
 
     if (r.dateReference)
@@ -125,7 +124,7 @@ QString applyRecord(Form1& form, const LoadedRecord& r)
     w.Prenom->setEditText(r.prenom);
     if (r.birthDate)
         w.dt_DDN->setDate(*r.birthDate);
-    panel->runBirthDateRule();
+    panel.runBirthDateRule();
     w.RUE->setText(r.rue);
     w.VILLE->setText(r.ville);
     w.Code->setText(r.code);
@@ -142,11 +141,11 @@ QString applyRecord(Form1& form, const LoadedRecord& r)
     if (r.atcdT21)
         (*r.atcdT21 ? w.atcd_T21_Oui : w.atcd_T21_Non)->click();
     if (r.sero) {
-        panel->serumViewAction()->setChecked(*r.sero);
+        panel.serumViewAction()->setChecked(*r.sero);
         if (*r.sero)
-            panel->MontreSERO();
+            panel.MontreSERO();
         else
-            panel->CacheSERO();
+            panel.CacheSERO();
     }
     if (r.marqueurs)
         setChecked(w.chk_MARQUEURS, *r.marqueurs);

@@ -4,18 +4,19 @@
 #include "records/RecordReader.h"
 #include "records/StoredRecord.h"
 
-class Form1;
+class OpenRecord;
+class RiskPanel;
 
 namespace records {
 
 // The values of the window, in the text forms the record file keeps.
-StoredRecord collectRecord(const Form1& form);
+StoredRecord collectRecord(const RiskPanel& panel, const OpenRecord& form);
 
 // Puts a read record into the window in the load order; returns the last failure's
 // description (empty when none). The record path is left as it is.
-QString applyRecord(Form1& form, const LoadedRecord& record);
+QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& record);
 
 // What the window shows before a load that the record's defaults depend on.
-LoadContext loadContext(const Form1& form);
+LoadContext loadContext(const RiskPanel& panel);
 
 } // namespace records

@@ -1,7 +1,8 @@
 #include "records/RecordCommands.h"
 
-#include "core/Form1.h"
+#include "core/CommandBinding.h"
 #include "core/IdentityInput.h"
+#include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -27,14 +28,24 @@
 #include <QToolBar>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QWidget>
 
 using prompts::Answer;
 using prompts::Buttons;
 using prompts::Icon;
 
-RecordCommands::RecordCommands(Form1& form)
-    : QObject(&form)
+namespace {
+
+// Why a blank identity gets no patient folder: said by the commands that need the folder, not
+// by a load (a record that is missing or has no name loads as a blank identity).
+const QString kNamelessFolder = QStringLiteral("Le dossier de la patiente demande un nom ou un prénom");
+
+} // namespace
+
+RecordCommands::RecordCommands(OpenRecord& form, RiskPanel& panel)
+    : QObject(form.mainWindow())
     , m_form(form)
+    , m_panel(&panel)
 {
     connectCommands();
 }
@@ -44,7 +55,7 @@ RecordCommands::~RecordCommands() = default;
 void RecordCommands::connectCommands()
 {
     auto bind = [this](const char* name, void (RecordCommands::*slot)()) {
-        Form1::connectCommand(m_form.action(QString::fromLatin1(name)), this, slot);
+        connectCommand(m_form.command(QString::fromLatin1(name)), this, slot);
     };
     bind("mnuNEW", &RecordCommands::newRecord);
     bind("mnuF_COPIE", &RecordCommands::copyRecord);
@@ -58,14 +69,14 @@ void RecordCommands::connectCommands()
     bind("MNUTOOLSEXPLORE", &RecordCommands::exploreWorkFolder);
     bind("mnuLocateFICHES", &RecordCommands::redefineWorkFolder);
     auto bindTool = [this](const char* key, void (RecordCommands::*slot)()) {
-        Form1::connectCommand(m_form.toolAction(m_form.leftToolbar(), QString::fromLatin1(key)), this, slot);
+        connectCommand(m_form.command(QStringLiteral("Toolbar1/") + QString::fromLatin1(key)), this, slot);
     };
     bindTool("Nouveau", &RecordCommands::newRecord);
     bindTool("Ouvrir", &RecordCommands::openDialog);
     bindTool("Sauver", &RecordCommands::save);
     bindTool("Lock", &RecordCommands::protect);
-    connect(m_form.panel(), &RiskPanel::nomDoubleClicked, this, &RecordCommands::renameOnDoubleClick);
-    connect(m_form.panel(), &RiskPanel::patientFrameDoubleClicked, this, &RecordCommands::openDialog);
+    connect(m_panel, &RiskPanel::nomDoubleClicked, this, &RecordCommands::renameOnDoubleClick);
+    connect(m_panel, &RiskPanel::patientFrameDoubleClicked, this, &RecordCommands::openDialog);
 }
 
 void RecordCommands::CONSTRUIRE_NomFichierPatient()
@@ -75,7 +86,7 @@ void RecordCommands::CONSTRUIRE_NomFichierPatient()
     if (m_loading)
         return;
     ProgramState& state = m_form.state();
-    const RiskWidgets& w = m_form.panel()->widgets();
+    const RiskWidgets& w = m_panel->widgets();
     if (api_Profiles::isNul(state.recordName) && !state.recordName.isEmpty())
         state.automaticNaming = true;
     const QString code = records::recordCode(w.DT_DATE->date(), w.Geste->currentText(), w.Pare->currentText());
@@ -100,17 +111,17 @@ void RecordCommands::renameOnDoubleClick()
 QString RecordCommands::patientFolderStep()
 {
     ProgramState& state = m_form.state();
-    const RiskWidgets& w = m_form.panel()->widgets();
+    const RiskWidgets& w = m_panel->widgets();
     // A folder named by the birth date alone would belong to no patient (a blank record).
     if (w.Nom->text().trimmed().isEmpty() && w.Prenom->currentText().trimmed().isEmpty())
-        return QStringLiteral("Le dossier de la patiente demande un nom ou un prénom");
+        return kNamelessFolder;
     const records::PatientFolderResult result = records::runPatientFolderStep(
         state.dataFolder, w.Nom->text(), w.Prenom->currentText(), w.dt_DDN->date(), clock_service::now());
     if (!result.ok())
         return result.error;
     state.patientFolderName = result.folderName;
     state.patientFolder = result.folder;
-    m_form.setWindowTitle(result.folder);
+    m_form.mainWindow()->setWindowTitle(result.folder);
     return {};
 }
 
@@ -121,12 +132,16 @@ bool RecordCommands::SauverValeurs(QString* error)
         *error = QStringLiteral("Aucun fichier pour cette fiche");
         return false;
     }
-    if (!records::writeRecord(state.recordFile, records::collectRecord(m_form), error))
+    if (!records::writeRecord(state.recordFile, records::collectRecord(*m_panel, m_form), error))
         return false;
+    // The other windows' sections go into the same file, after the main window's values.
+    const QString participantError = m_participants.save(state.recordFile);
+    if (!participantError.isEmpty())
+        *error = participantError;
     // The history and statistics only count a record that is on disk.
     const QString name = api_Profiles::stripNul(state.recordName);
     records::recordHistory(state.configFolder, name, clock_service::today(), error);
-    const RiskValues& v = m_form.panel()->values();
+    const RiskValues& v = m_panel->values();
     records::recordStatistics(state.configFolder, name, v.measuredNuchal, v.crownRumpLength, error);
     m_form.clearModified();
     state.recordUnreadable = false;
@@ -156,7 +171,7 @@ RecordCommands::SaveResult RecordCommands::Save_DATA_form1()
 void RecordCommands::rememberLast(const QString& path)
 {
     ApiRegKey::write(QStringLiteral("DERNIER"), path);
-    if (QAction* dernier = m_form.action(QStringLiteral("mnuDERNIER"))) {
+    if (QAction* dernier = m_form.command(QStringLiteral("mnuDERNIER"))) {
         dernier->setText(path);
         dernier->setVisible(true);
     }
@@ -170,13 +185,13 @@ QString RecordCommands::loadValuesOnly(const QString& path)
 records::LoadedRecord RecordCommands::loadValues(const QString& path)
 {
     ProgramState& state = m_form.state();
-    const records::LoadedRecord record = records::readRecord(path, records::loadContext(m_form));
+    const records::LoadedRecord record = records::readRecord(path, records::loadContext(*m_panel));
     // The fields' own rules must not write into any file while they are filled (the town's
     // rule writes the record file at once): the record's file is set aside meanwhile.
     const QString recordFile = state.recordFile;
     state.recordFile.clear();
     m_loading = true;
-    records::applyRecord(m_form, record);
+    records::applyRecord(*m_panel, m_form, record);
     m_loading = false;
     state.recordFile = recordFile;
     return record;
@@ -203,12 +218,13 @@ void RecordCommands::ChargerVALEURS(const QString& path)
     state.patientFolder.clear();
     state.patientFolderName.clear();
     const records::LoadedRecord record = loadValues(path);
+    m_participants.recordChanged(path);
     state.recordUnreadable = !record.errors.isEmpty();
     QStringList problems;
     if (state.recordUnreadable)
         problems << unreadableText(record.errors);
     const QString folderError = patientFolderStep();
-    if (!folderError.isEmpty())
+    if (!folderError.isEmpty() && folderError != kNamelessFolder)
         problems << folderError;
     m_form.clearModified();
     if (!problems.isEmpty())
@@ -236,17 +252,18 @@ void RecordCommands::newRecord()
     if (answer != Answer::Ok)
         return;
     m_form.state().automaticNaming = true;
-    m_form.setWindowTitle(QStringLiteral("Nouveau"));
-    m_form.panel()->widgets().Frame1->setTitle(QStringLiteral("Nouveau"));
-    m_form.panel()->CacheSERO();
+    m_form.mainWindow()->setWindowTitle(QStringLiteral("Nouveau"));
+    m_panel->widgets().Frame1->setTitle(QStringLiteral("Nouveau"));
+    m_panel->CacheSERO();
     m_form.ValDefaut();
+    m_participants.recordChanged(m_form.state().recordPath);
     m_form.showMainWindow();
-    m_form.panel()->widgets().Nom->setFocus();
+    m_panel->widgets().Nom->setFocus();
 }
 
 void RecordCommands::copyRecord()
 {
-    const RiskWidgets& w = m_form.panel()->widgets();
+    const RiskWidgets& w = m_panel->widgets();
     const Answer answer = prompts::msgBox(QStringLiteral("Créer une nouvelle fiche pour cette patiente ?"),
                                           w.Nom->text() + QLatin1Char(' ') + w.Prenom->currentText(),
                                           Icon::Question, Buttons::OkCancel);
@@ -258,14 +275,14 @@ void RecordCommands::copyRecord()
     const QDate birth = w.dt_DDN->date();
     const int geste = textforms::parseWhole(w.Geste->currentText()).value_or(0);
     const int pare = textforms::parseWhole(w.Pare->currentText()).value_or(0);
-    m_form.setWindowTitle(QStringLiteral("Copie"));
+    m_form.mainWindow()->setWindowTitle(QStringLiteral("Copie"));
     w.Frame1->setTitle(QStringLiteral("Copie"));
-    m_form.panel()->CacheSERO();
+    m_panel->CacheSERO();
     m_form.ValDefaut();
     w.Nom->setText(nom);
     w.Prenom->setEditText(prenom);
     w.dt_DDN->setDate(birth);
-    m_form.panel()->runBirthDateRule();
+    m_panel->runBirthDateRule();
     w.Geste->setEditText(QString::number(geste + 1));
     w.Pare->setEditText(QString::number(pare + 1));
     for (QComboBox* c : {w.Geste, w.Pare}) {
@@ -274,6 +291,7 @@ void RecordCommands::copyRecord()
             c->setCurrentIndex(index);
     }
     CONSTRUIRE_NomFichierPatient();
+    m_participants.recordChanged(m_form.state().recordPath);
     m_form.showMainWindow();
     w.Geste->setFocus();
 }
@@ -340,7 +358,7 @@ void RecordCommands::lastRecord()
 {
     // Without a last record the entry is hidden and its caption is not a path: nothing to load
     // (loading "Dernier" would fill the defaults and greet the user with an age error).
-    QAction* dernier = m_form.action(QStringLiteral("mnuDERNIER"));
+    QAction* dernier = m_form.command(QStringLiteral("mnuDERNIER"));
     if (!dernier || !dernier->isVisible())
         return;
     openRecord(dernier->text());
@@ -379,7 +397,7 @@ void RecordCommands::protect()
 void RecordCommands::openDialog()
 {
     if (!m_openDialog) {
-        m_openDialog = new OpenDialog(m_form.state().workFolder, &m_form);
+        m_openDialog = new OpenDialog(m_form.state().workFolder, m_form.mainWindow());
         connect(m_openDialog, &OpenDialog::openRequested, this, &RecordCommands::openChosen);
         connect(m_openDialog, &OpenDialog::newRequested, this, &RecordCommands::newRecord);
         connect(m_openDialog, &OpenDialog::exploreRequested, this, &RecordCommands::explorePatientFolder);

@@ -2,18 +2,23 @@
 // The record commands of the main window: naming, patient folder, save and load, new, copy,
 // save as, last record, undo, protection, and opening a dropped file.
 #include "records/RecordReader.h"
+#include "records/RecordParticipants.h"
 
 #include <QObject>
 #include <QString>
 
-class Form1;
 class OpenDialog;
+class OpenRecord;
+class RiskPanel;
 
 class RecordCommands : public QObject {
     Q_OBJECT
 public:
-    explicit RecordCommands(Form1& form);
+    RecordCommands(OpenRecord& form, RiskPanel& panel);
     ~RecordCommands() override;
+
+    // The windows that write sections of their own into the record file.
+    records::RecordParticipants& participants() { return m_participants; }
 
     // Rebuilds the record name and path from the identity when automatic naming is on.
     void CONSTRUIRE_NomFichierPatient();
@@ -43,7 +48,7 @@ public:
     // The save command; the window's own sequences read its result.
     SaveResult saveRecord();
     // Fills the window from a record file and nothing else: no patient folder, no file
-    // written, no message. Returns the last failure's description (batch reports).
+    // written, no message. Returns the last failure's description.
     QString loadValuesOnly(const QString& path);
 
     void newRecord();
@@ -70,7 +75,9 @@ private:
     void rememberLast(const QString& path);
     void connectCommands();
 
-    Form1& m_form;
+    OpenRecord& m_form;
+    RiskPanel* m_panel;
     OpenDialog* m_openDialog = nullptr;
     bool m_loading = false;
+    records::RecordParticipants m_participants;
 };

@@ -1,24 +1,22 @@
 #include "reports/BatchReports.h"
 
-#include "core/Form1.h"
 #include "platform/FileChecks.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/WholeFile.h"
-#include "records/RecordCommands.h"
+#include "records/RecordBinding.h"
 #include "records/RecordFileKind.h"
 #include "reports/BatchPrompts.h"
+#include "reports/BatchRecord.h"
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
 #include "reports/TextReport.h"
-#include "reports/WindowSnapshot.h"
 #include "risk/RiskPanel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace batch {
 
@@ -93,33 +91,23 @@ private:
     prompts::PromptService* m_previous;
 };
 
-// The window's values after loading the record the way the window itself does at start-up:
-// the defaults of a blank record first, then the record. The window is never put on screen.
+// The values of the risk frames after loading the record the way the main window does: the
+// defaults of a blank record first, then the record, each field's rules running as it is set.
+// The frames have no record path and no naming, so their rules write no file.
 ReportSnapshot loadSnapshot(const QString& path, std::FILE* err)
 {
-    Form1 form;
-    form.setAttribute(Qt::WA_DontShowOnScreen);
-    // While the fields are filled, the naming rules rebuild the record path inside the work
-    // folder and the town's rule writes into that file: this window gets a work folder of its
-    // own, removed with it, so that no file of the user's is touched. Without one, automatic
-    // naming is switched off, which leaves no record path to write to.
-    const QTemporaryDir scratch;
-    if (scratch.isValid())
-        form.state().workFolder = scratch.path();
-    else
-        form.state().automaticNaming = false;
-    form.show();
-    const QString defaultsError = form.panel()->applyDefaults();
+    BatchRecord record;
+    const QString defaultsError = record.panel().applyDefaults();
     if (!defaultsError.isEmpty())
         fail(err, QStringLiteral("SUB VALEUR DEFAUT : ") + defaultsError);
-    const QString loadError = form.records()->loadValuesOnly(path);
+    const records::LoadedRecord loaded = records::readRecord(path, records::loadContext(record.panel()));
+    const QString loadError = records::applyRecord(record.panel(), record, loaded);
     if (!loadError.isEmpty())
         fail(err, QStringLiteral("CHARGER VALEURS : ") + loadError);
-    ReportSnapshot s = reports::snapshotFromWindow(form);
+    ReportSnapshot s = record.snapshot();
     // The window asks for a name when the record has none; here the file's own name stands in.
     if (s.recordName.isEmpty())
         s.recordName = QFileInfo(path).completeBaseName();
-    // The window goes without its close sequence: nothing is saved.
     return s;
 }
 

@@ -6,8 +6,8 @@
 //   velmarine --html FICHE.t21 DOSSIER      both HTML sheets written into DOSSIER
 //   velmarine --hprim FICHE.t21 SORTIE.HPM  the HPRIM file written at SORTIE.HPM
 //
-// The record is loaded through the main window's own load (a window that is never shown), so
-// the reports are those the window would give. Nothing is written but the report: not the
+// The record is loaded into the main window's risk frames (never shown) by the window's own
+// load, so the reports are those the window would give. Nothing is written but the report: not the
 // record, not the settings, not the history. Messages the load would show go to standard error
 // and the run goes on, as the window does. Nothing is asked: an existing output is replaced
 // (unless it is read-only, a symbolic link or not a regular file), the HPRIM path is used as

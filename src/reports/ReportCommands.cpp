@@ -1,6 +1,7 @@
 #include "reports/ReportCommands.h"
 
-#include "core/Form1.h"
+#include "core/CommandBinding.h"
+#include "core/OpenRecord.h"
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
@@ -12,8 +13,6 @@
 #include "reports/HprimReport.h"
 #include "reports/HtmlReport.h"
 #include "reports/TextReport.h"
-#include "reports/WindowSnapshot.h"
-#include "risk/RiskPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <QWidget>
 
 using prompts::Answer;
 using prompts::Buttons;
@@ -36,9 +36,10 @@ const QString kWriteFailedTitle = QStringLiteral("ECRITURE IMPOSSIBLE");
 
 } // namespace
 
-ReportCommands::ReportCommands(Form1& form)
-    : QObject(&form)
+ReportCommands::ReportCommands(OpenRecord& form, RecordCommands* records)
+    : QObject(form.mainWindow())
     , m_form(form)
+    , m_records(records)
 {
     setObjectName(QStringLiteral("ReportCommands"));
     connectCommands();
@@ -46,9 +47,9 @@ ReportCommands::ReportCommands(Form1& form)
 
 void ReportCommands::connectCommands()
 {
-    auto bind = [this](QAction* a, void (ReportCommands::*slot)()) { Form1::connectCommand(a, this, slot); };
-    auto menu = [this](const char* name) { return m_form.action(QString::fromLatin1(name)); };
-    auto tool = [this](const char* key) { return m_form.toolAction(m_form.leftToolbar(), QString::fromLatin1(key)); };
+    auto bind = [this](QAction* a, void (ReportCommands::*slot)()) { connectCommand(a, this, slot); };
+    auto menu = [this](const char* name) { return m_form.command(QString::fromLatin1(name)); };
+    auto tool = [this](const char* key) { return m_form.command(QStringLiteral("Toolbar1/") + QString::fromLatin1(key)); };
     bind(menu("mnuClipCOPY"), &ReportCommands::copyToClipboard);
     bind(tool("Copier"), &ReportCommands::copyToClipboard);
     bind(menu("mnuHTML"), &ReportCommands::htmlBeforeTripleTest);
@@ -60,7 +61,7 @@ void ReportCommands::connectCommands()
             if (auto* m = qobject_cast<QMenu*>(holder))
                 m->removeAction(hprim);
         hprim->setVisible(true);
-        m_form.addAction(hprim);
+        m_form.mainWindow()->addAction(hprim);
         bind(hprim, &ReportCommands::exportHprim);
     }
     bind(menu("mnuPrintFORM"), &ReportCommands::printForm);
@@ -70,7 +71,7 @@ void ReportCommands::connectCommands()
 
 void ReportCommands::copyToClipboard()
 {
-    const QString text = reports::textReport(reports::snapshotFromWindow(m_form));
+    const QString text = reports::textReport(m_form.snapshot());
     const Answer answer = prompts::msgBox(text, QStringLiteral("COPIER LES CALCULS DANS LE PRESSE PAPIER"),
                                           Icon::Question, Buttons::OkCancel);
     if (answer == Answer::Ok) {
@@ -129,9 +130,9 @@ void ReportCommands::writeHtmlSheet(SheetBuilder sheet, NameBuilder fileName)
     if (name.isEmpty())
         return;
     ProgramState& state = m_form.state();
-    if (state.patientFolder.isEmpty() && m_form.records()) {
+    if (state.patientFolder.isEmpty() && m_records) {
         // Without a patient folder the sheet has nowhere to go: say why and stop.
-        const QString error = m_form.records()->patientFolderStep();
+        const QString error = m_records->patientFolderStep();
         if (state.patientFolder.isEmpty()) {
             prompts::msgBox(error.isEmpty() ? QStringLiteral("Dossier du patient non défini") : error,
                             kWriteFailedTitle, Icon::Error);
@@ -144,7 +145,7 @@ void ReportCommands::writeHtmlSheet(SheetBuilder sheet, NameBuilder fileName)
         return;
     if (!mayReplace(path, name))
         return;
-    if (!writeReport(path, sheet(reports::snapshotFromWindow(m_form))))
+    if (!writeReport(path, sheet(m_form.snapshot())))
         return;
     m_form.clearModified();
     desktop::shellOpen(path);
@@ -165,7 +166,7 @@ void ReportCommands::exportHprim()
     const QString path = paths::resolveCase(reports::hprimPathWithDefaultExtension(chosen));
     if (!mayReplace(path, name))
         return;
-    if (!writeReport(path, reports::hprimFile(reports::snapshotFromWindow(m_form))))
+    if (!writeReport(path, reports::hprimFile(m_form.snapshot())))
         return;
     m_form.clearModified();
     desktop::service().openInTextEditor(path);
@@ -173,35 +174,7 @@ void ReportCommands::exportHprim()
 
 void ReportCommands::printForm()
 {
-    const RiskWidgets& w = m_form.panel()->widgets();
-    QToolBar* left = m_form.leftToolbar();
-    QToolBar* right = m_form.rightToolbar();
-    const bool leftShown = left && !left->isHidden();
-    const bool rightShown = right && !right->isHidden();
-
-    m_form.Black_White();
-    for (QWidget* hidden : {static_cast<QWidget*>(left), static_cast<QWidget*>(right),
-                            static_cast<QWidget*>(w.button_sero), static_cast<QWidget*>(w.chk_marqueurs_nonfaits)})
-        if (hidden)
-            hidden->hide();
-
-    const QString title = QStringLiteral("DOSSIER :") + api_Profiles::stripNul(m_form.state().recordName);
-    if (prompts::msgBox(QStringLiteral("Imprimer le formulaire ?"), title, Icon::Question, Buttons::OkCancel) == Answer::Ok) {
-        // The window lays itself out again without the hidden bars before its image is taken.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        // A failed print is not reported: the window is put back all the same.
-        printing::printWidgetImage(m_form.centralWidget());
-    }
-
-    if (left)
-        left->setVisible(leftShown);
-    if (right)
-        right->setVisible(rightShown);
-    m_form.Reset_Couleurs();
-    // After the colours: leaving the monochrome mode shows every button it hid, and the serum
-    // button must follow the serum frame whatever it was before.
-    w.button_sero->setVisible(w.FrameSERO->isHidden());
-    w.chk_marqueurs_nonfaits->setVisible(!w.button_sero->isHidden());
+    m_form.printMainWindow();
 }
 
 void ReportCommands::printSetup()

@@ -5,13 +5,16 @@
 #include <QObject>
 #include <QString>
 
-class Form1;
-struct ReportSnapshot;
+class OpenRecord;
+class RecordCommands;
+struct PregnancySnapshot;
+using ReportSnapshot = PregnancySnapshot;
 
 class ReportCommands : public QObject {
     Q_OBJECT
 public:
-    explicit ReportCommands(Form1& form);
+    // `records` gives the patient folder to the HTML sheets when the record has none yet.
+    ReportCommands(OpenRecord& form, RecordCommands* records);
 
     // mnuClipCOPY (Ctrl+C), toolbar "Copier".
     void copyToClipboard();
@@ -39,5 +42,6 @@ private:
     // Writes the file; a failure is reported with the path and the reason. True on success.
     bool writeReport(const QString& path, const QByteArray& bytes);
 
-    Form1& m_form;
+    OpenRecord& m_form;
+    RecordCommands* m_records;
 };

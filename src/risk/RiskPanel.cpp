@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-RiskPanel::RiskPanel(RiskHost& host, QWidget* parent)
+RiskPanel::RiskPanel(OpenRecord& host, QWidget* parent)
     : QWidget(parent)
     , m_host(host)
     , m_chain([this](RefreshChain::Stage s) { runStage(s); })

@@ -21,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class RiskHost;
+class OpenRecord;
 
 // The values of the open pregnancy that reports and the record file read (no widgets).
 struct RiskValues {
@@ -140,7 +140,7 @@ class RiskPanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RiskPanel(RiskHost& host, QWidget* parent = nullptr);
+    explicit RiskPanel(OpenRecord& host, QWidget* parent = nullptr);
     ~RiskPanel() override;
 
     const RiskWidgets& widgets() const { return m_w; }
@@ -258,7 +258,7 @@ private:
     void reloadList(QComboBox* list, const QString& fileName);
     QString listFilePath(const QString& fileName) const;
 
-    RiskHost& m_host;
+    OpenRecord& m_host;
     RiskWidgets m_w;
     RiskValues m_v;
     QAction* m_mnuAffCn = nullptr;

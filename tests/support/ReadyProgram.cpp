@@ -1,6 +1,6 @@
 #include "ReadyProgram.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/Settings.h"

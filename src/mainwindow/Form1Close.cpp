@@ -1,5 +1,5 @@
 // Close sequence of the main window.
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "core/TextForms.h"
 #include "platform/Clock.h"

@@ -1,8 +1,9 @@
 #pragma once
 // The main window: holds one pregnancy, the status bar, the menus and toolbars, and runs the
 // start-up and close sequences of the program.
+#include "core/CommandBinding.h"
+#include "core/OpenRecord.h"
 #include "core/ProgramState.h"
-#include "risk/RiskHost.h"
 
 #include <QAction>
 #include <QHash>
@@ -19,7 +20,7 @@ class RecordCommands;
 class RiskPanel;
 class SingleInstance;
 
-class Form1 : public QMainWindow, public RiskHost {
+class Form1 : public QMainWindow, public OpenRecord {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -33,26 +34,26 @@ public:
     static QString getVER();
     static QString bareVersion();
 
-    ProgramState& state() { return m_state; }
-    const ProgramState& state() const { return m_state; }
+    ProgramState& state() override { return m_state; }
+    const ProgramState& state() const override { return m_state; }
     RiskPanel* panel() const { return m_panel; }
     RecordCommands* records() const { return m_records; }
 
-    bool isModified() const { return m_modified; }
-    void clearModified() { m_modified = false; }
-    QString statusPanel(const QString& key) const;
+    bool isModified() const override { return m_modified; }
+    void clearModified() override { m_modified = false; }
+    QString statusPanel(const QString& key) const override;
     void setDoctorName(const QString& name);
 
     // Defaults of a blank record; failures reported with "SUB VALEUR DEFAUT".
-    void ValDefaut();
+    void ValDefaut() override;
     // Monochrome mode on and off (screen printing, refresh).
     void Black_White();
     void Reset_Couleurs();
     // Shows (true) or hides (false) the status bar.
     void CacheOUTILS(bool show);
     // "Ask which record to open at start-up": read at start-up, written by the close sequence.
-    bool askAtStartUp() const { return m_askAtStartUp; }
-    void setAskAtStartUp(bool ask) { m_askAtStartUp = ask; }
+    bool askAtStartUp() const override { return m_askAtStartUp; }
+    void setAskAtStartUp(bool ask) override { m_askAtStartUp = ask; }
     // Ends the program at once, without the close sequence (purge commands).
     void endAtOnce();
 
@@ -63,15 +64,18 @@ public:
     template <typename Receiver, typename Slot>
     static void connectCommand(QAction* command, const Receiver* receiver, Slot slot)
     {
-        if (!command)
-            return;
-        command->setEnabled(true);
-        QObject::connect(command, &QAction::triggered, receiver, slot);
+        ::connectCommand(command, receiver, slot);
     }
     QToolBar* leftToolbar() const { return m_toolbar1; }
     QToolBar* rightToolbar() const { return m_toolbar2; }
 
-    // RiskHost
+    // OpenRecord (state(), isModified(), clearModified(), statusPanel(), ValDefaut() and the
+    // start-up option above belong to it too)
+    PregnancySnapshot snapshot() const override;
+    QWidget* mainWindow() override { return this; }
+    void hideMainWindow() override { hide(); }
+    void printMainWindow() override;
+    QAction* command(const QString& name) const override;
     void setModified() override { m_modified = true; }
     void setStatusPanel(const QString& key, const QString& text) override;
     QString doctorName() const override { return m_doctorName; }
@@ -89,6 +93,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool isBackground(const QPoint& pos) const;
 
 private:
     void buildStatusBar();

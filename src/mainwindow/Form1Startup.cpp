@@ -1,5 +1,5 @@
 // Start-up sequence, defaults of a blank record and the list files of the main window.
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "core/ListFiles.h"
 #include "core/TextForms.h"

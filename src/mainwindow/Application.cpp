@@ -1,6 +1,6 @@
-#include "core/Application.h"
+#include "mainwindow/Application.h"
 
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 #include "core/script/ScriptRunner.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"

@@ -1,6 +1,6 @@
-#include "reports/WindowSnapshot.h"
+#include "risk/PanelSnapshot.h"
 
-#include "core/Form1.h"
+#include "core/OpenRecord.h"
 #include "platform/Ini.h"
 #include "risk/RiskPanel.h"
 
@@ -11,14 +11,22 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-namespace reports {
-
-ReportSnapshot snapshotFromWindow(const Form1& form)
+PregnancySnapshot panelSnapshot(const RiskPanel& panel, const OpenRecord& record)
 {
-    const RiskWidgets& w = form.panel()->widgets();
-    const RiskValues& v = form.panel()->values();
-    ReportSnapshot s;
-    s.recordName = api_Profiles::stripNul(form.state().recordName);
+    const RiskWidgets& w = panel.widgets();
+    const RiskValues& v = panel.values();
+    PregnancySnapshot s;
+    s.recordName = api_Profiles::stripNul(record.state().recordName);
+
+    s.TITRE = w.TITRE->currentText();
+    s.Nom = w.Nom->text();
+    s.Prenom = w.Prenom->currentText();
+    s.RUE = w.RUE->text();
+    s.VILLE = w.VILLE->text();
+    s.Code = w.Code->text();
+    s.Geste = w.Geste->currentText();
+    s.Pare = w.Pare->currentText();
+    s.NombreFoetus = w.NombreFoetus->currentText();
 
     s.dt_DDN = w.dt_DDN->date();
     s.Age = w.Age->text();
@@ -29,6 +37,13 @@ ReportSnapshot snapshotFromWindow(const Form1& form)
     s.ageRiskAtTerm = v.ageRiskTerm;
     s.ageRiskAtUltrasound = v.ageRiskUltrasound;
     s.ageRiskAtTripleTest = v.ageRiskTripleTest;
+
+    s.dt_DDR = w.dt_DDR->date();
+    s.chk_CR = w.chk_CR->isChecked();
+    s.DT_DDG = w.DT_DDG->date();
+    s.Label_DPA = w.Label_DPA->text();
+    s.DT_SERO = w.DT_SERO->date();
+    s.tripleTestWeeks = v.tripleTestWeeks;
 
     s.DT_DATE = w.DT_DATE->date();
     s.LCC = w.LCC->text();
@@ -59,8 +74,13 @@ ReportSnapshot snapshotFromWindow(const Form1& form)
     s.integratedDenominatorAtUltrasound = static_cast<double>(v.integratedUltrasound);
     s.integratedDenominatorAtTripleTest = static_cast<double>(v.integratedTripleTest);
 
-    s.statusMSG = form.statusPanel(QStringLiteral("MSG"));
+    s.chk_MARQUEURS = w.chk_MARQUEURS->isChecked();
+    s.chk_marqueurs_nonfaits = w.chk_marqueurs_nonfaits->isChecked();
+    s.alphaFP = w.alphaFP->text();
+    s.betaHCG = w.betaHCG->text();
+    s.Estriol = w.Estriol->text();
+    s.serumFrameShown = v.serumFrameShown;
+
+    s.statusMSG = record.statusPanel(QStringLiteral("MSG"));
     return s;
 }
-
-} // namespace reports

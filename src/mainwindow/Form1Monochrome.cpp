@@ -1,5 +1,5 @@
 // Monochrome mode of the main window: black on white for screen printing.
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "core/WidgetProps.h"
 

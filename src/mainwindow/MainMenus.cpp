@@ -1,4 +1,4 @@
-#include "core/MainMenus.h"
+#include "mainwindow/MainMenus.h"
 
 #include <QAction>
 #include <QKeySequence>

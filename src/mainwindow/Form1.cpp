@@ -1,14 +1,15 @@
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "Version.h"
 #include "core/IdentityInput.h"
-#include "core/MainMenus.h"
+#include "mainwindow/MainMenus.h"
 #include "core/TextForms.h"
 #include "core/WindowFit.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
+#include "risk/PanelSnapshot.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
@@ -55,14 +56,14 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     buildToolbars();
     connectCommands();
-    m_records = new RecordCommands(*this);
+    m_records = new RecordCommands(*this, *m_panel);
     const RiskWidgets& w = m_panel->widgets();
     for (QLineEdit* field : {w.Nom, w.RUE, w.VILLE})
         identityinput::install(field);
     for (QComboBox* field : {w.Prenom, w.TITRE})
         identityinput::install(field);
     connectToolbar2();
-    new ReportCommands(*this);
+    new ReportCommands(*this, m_records);
     qApp->installEventFilter(this);
     windowfit::watchFrames(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())
@@ -103,8 +104,10 @@ void Form1::buildStatusBar()
         auto* label = new QLabel(QString::fromUtf8(p.designText), bar);
         label->setObjectName(QString::fromLatin1(p.key));
         label->setFrameShape(QFrame::StyledPanel);
-        const bool stretch = qstrcmp(p.key, "MSG") == 0;
-        if (stretch)
+        // MED and MSG lead from the left, MSG taking the free width; the others sit on the right.
+        if (qstrcmp(p.key, "MED") == 0)
+            bar->addWidget(label);
+        else if (qstrcmp(p.key, "MSG") == 0)
             bar->addWidget(label, 1);
         else
             bar->addPermanentWidget(label);
@@ -171,6 +174,20 @@ QAction* Form1::action(const QString& name) const
 QAction* Form1::toolAction(const QToolBar* toolbar, const QString& key) const
 {
     return toolbar ? toolbar->findChild<QAction*>(key) : nullptr;
+}
+
+QAction* Form1::command(const QString& name) const
+{
+    if (name.startsWith(QStringLiteral("Toolbar1/")))
+        return toolAction(m_toolbar1, name.mid(9));
+    if (name.startsWith(QStringLiteral("Toolbar2/")))
+        return toolAction(m_toolbar2, name.mid(9));
+    return action(name);
+}
+
+PregnancySnapshot Form1::snapshot() const
+{
+    return panelSnapshot(*m_panel, *this);
 }
 
 void Form1::showMainWindow()

@@ -1,6 +1,6 @@
 // The right toolbar: its common rule (a named patient, a saved record, the main window hidden
 // while the other window is open) and its own two buttons, "&Docs" and "&Coller-DOC".
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "core/PastedDocument.h"
 #include "core/Windows1252.h"
@@ -73,7 +73,8 @@ void Form1::openDocuments()
     showMainWindow();
     const QString viewer = paths::join(m_state.appsFolder, kDocumentViewer);
     if (paths::fileExists(viewer)) {
-        desktop::service().startProgram(paths::resolveCase(viewer), {QLatin1Char('"') + m_state.patientFolder + QLatin1Char('"')});
+        // One argument as it is: quotes would reach the viewer as part of the path.
+        desktop::service().startProgram(paths::resolveCase(viewer), {m_state.patientFolder});
         return;
     }
     // Without the viewer, the patient folder opens in the file manager.

@@ -1,6 +1,6 @@
 // The main window's own commands: view toggles, doctor name, manual, about, companion
 // programs, registry purge, and the mouse and key rules of the window.
-#include "core/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -147,7 +148,7 @@ void Form1::runCompanion(const QString& fileName)
 void Form1::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // A double click on the window background shows the nuchal and serum frames.
-    if (m_panel)
+    if (m_panel && isBackground(event->position().toPoint()))
         m_panel->MontreSERO();
     QMainWindow::mouseDoubleClickEvent(event);
 }
@@ -155,8 +156,16 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event)
 void Form1::contextMenuEvent(QContextMenuEvent* event)
 {
     // A right click on the background opens the view menu as a pop-up menu.
-    if (m_viewMenu)
+    if (m_viewMenu && isBackground(event->pos()))
         m_viewMenu->popup(event->globalPos());
+}
+
+bool Form1::isBackground(const QPoint& pos) const
+{
+    // Clicks a control does not take pass up to the window: only those that land on the
+    // frames' surroundings are the background's.
+    const QWidget* under = childAt(pos);
+    return !under || under == m_panel || under == centralWidget() || (m_panel && under == m_panel->parentWidget());
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
