@@ -80,6 +80,7 @@ private slots:
     void reportsGoToTheShownPatientsFolder();
     void failedWriteAddsNoHistory();
     void endingWithoutQuitAfterNew();
+    void laboratoryValueStaysWithItsRecord();
 };
 
 void TestRecordsIntegrity::namesakeIsNeverWrittenByANewRecord()
@@ -360,6 +361,38 @@ void TestRecordsIntegrity::endingWithoutQuitAfterNew()
     const QMap<QString, QByteArray> before = files(p.work);
     delete form; // the focus leaves the field while the window goes
     QCOMPARE(files(p.work), before);
+}
+
+void TestRecordsIntegrity::laboratoryValueStaysWithItsRecord()
+{
+    ReadyProgram p(false);
+    // Two patients whose stored serum value is the same: the slider does not move between them.
+    const auto record = [](const char* nom, const char* birth, bool serumShown) {
+        return QByteArray("[IDENTITE]\r\nNOM=") + nom + "\r\nPRENOM=ANNE\r\nDate de Naissance=" + birth
+            + "\r\n[T21]\r\nDOSSIER=" + nom + " ANNE 2009 1G1P\r\nS\xe9roTest=500\r\n[AFFICHAGE]\r\nSERO="
+            + (serumShown ? "Vrai" : "Faux") + "\r\n";
+    };
+    const QString first = p.work + QStringLiteral("/DUPONT ANNE 2009 1G1P.T21");
+    const QString second = p.work + QStringLiteral("/MOREAU ANNE 2009 1G1P.T21");
+    QVERIFY(writeBytes(first, record("DUPONT", "03/02/1975", true)));
+    QVERIFY(writeBytes(second, record("MOREAU", "03/02/1985", false)));
+    Form1 form;
+    QVERIFY(form.startUp());
+    RiskPanel* panel = form.panel();
+    const RiskWidgets& w = panel->widgets();
+    form.records()->openChosen(first);
+    QCOMPARE(w.rr_MS->text(), QStringLiteral("500"));
+    // The second patient had no laboratory's result: showing her frame gives her age risk,
+    // never the first patient's result.
+    form.records()->openChosen(second);
+    QVERIFY(!panel->values().serumFrameShown);
+    panel->serumViewAction()->trigger();
+    QVERIFY(panel->values().serumFrameShown);
+    QCOMPARE(w.rr_MS->text(), QString::number(panel->values().ageDenominatorWithoutHistory));
+    QVERIFY(w.rr_MS->text() != QStringLiteral("500"));
+    // Back to the first patient: her result is shown, even though the slider stood there.
+    form.records()->openChosen(first);
+    QCOMPARE(w.rr_MS->text(), QStringLiteral("500"));
 }
 
 QTEST_MAIN(TestRecordsIntegrity)

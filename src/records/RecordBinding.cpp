@@ -167,6 +167,7 @@ QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& r)
         if (*r.seroTest >= w.sb_MS->minimum() && *r.seroTest <= w.sb_MS->maximum())
             widgetprops::setTag(w.rr_AGE, QString::number(*r.seroTest));
     }
+    panel.takeLoadedLaboratoryValue(r.seroTest);
     // The saved date of the triple test comes last: the crown-rump length's change rule resets
     // it, and the record must come back with the date the user set.
     if (r.dateTriploTest)

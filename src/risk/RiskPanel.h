@@ -165,6 +165,11 @@ public:
     // history "Non"; CRL 55 and serum 250; first laboratory; markers "0.00".
     // Returns the description of the last step that failed (empty when none did).
     QString applyDefaults();
+    // A record's laboratory value as loaded: written into rr_MS even when the slider already
+    // stood there, and remembered for when the frame is shown again. Without one (a record
+    // saved with the frame hidden holds the age risk there), nothing is remembered, so a value
+    // of the record shown before never comes back.
+    void takeLoadedLaboratoryValue(std::optional<int> value);
     // The main window became active: the triple-test gestational age is recomputed.
     void onMainWindowActivated();
     // The birth-date rule (age, age limits, age risk at term), for the record loader.

@@ -119,6 +119,17 @@ void RiskPanel::putAgeRiskAsSerum()
     m_w.rr_MS->setText(QString::number(m_v.ageDenominatorWithoutHistory));
 }
 
+void RiskPanel::takeLoadedLaboratoryValue(std::optional<int> value)
+{
+    m_laboratoryText.reset();
+    if (!value || !m_v.serumFrameShown)
+        return;
+    const QString text = QString::number(*value);
+    m_laboratoryText = text;
+    if (m_w.rr_MS->text() != text)
+        m_w.rr_MS->setText(text);
+}
+
 void RiskPanel::restoreLaboratoryValue()
 {
     if (m_laboratoryText && m_w.rr_MS->text() != *m_laboratoryText)
