@@ -4,6 +4,7 @@
 #include "ReadyProgram.h"
 #include "TestSupport.h"
 
+#include "core/WidgetProps.h"
 #include "mainwindow/Form1.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
@@ -15,6 +16,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest>
@@ -81,6 +83,7 @@ private slots:
     void failedWriteAddsNoHistory();
     void endingWithoutQuitAfterNew();
     void laboratoryValueStaysWithItsRecord();
+    void hugeRecordNameShownCut();
 };
 
 void TestRecordsIntegrity::namesakeIsNeverWrittenByANewRecord()
@@ -393,6 +396,23 @@ void TestRecordsIntegrity::laboratoryValueStaysWithItsRecord()
     // Back to the first patient: her result is shown, even though the slider stood there.
     form.records()->openChosen(first);
     QCOMPARE(w.rr_MS->text(), QStringLiteral("500"));
+}
+
+void TestRecordsIntegrity::hugeRecordNameShownCut()
+{
+    ReadyProgram p(false);
+    // A damaged file whose record name is a megabyte long: laying out the frame's caption
+    // measured the whole text (seconds); the caption is cut, the name itself kept whole.
+    const QByteArray name(1'000'000, 'A');
+    const QString path = p.work + QStringLiteral("/HUGE.T21");
+    QVERIFY(writeBytes(path, "[IDENTITE]\r\nNOM=HUGE\r\nPRENOM=ANNE\r\n[T21]\r\nDOSSIER=" + name + "\r\n"));
+    Form1 form;
+    QVERIFY(form.startUp());
+    form.records()->openChosen(path);
+    QCOMPARE(form.state().recordName.size(), name.size());
+    const QString caption = form.panel()->widgets().Frame1->title();
+    QCOMPARE(caption.size(), widgetprops::kCaptionLimit);
+    QVERIFY(caption.endsWith(QChar(0x2026)));
 }
 
 QTEST_MAIN(TestRecordsIntegrity)

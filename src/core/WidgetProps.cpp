@@ -48,4 +48,11 @@ QColor foreColour(const QWidget* w)
     return v.isValid() ? v.value<QColor>() : w->palette().color(QPalette::Text);
 }
 
+QString captionText(const QString& text)
+{
+    if (text.size() <= kCaptionLimit)
+        return text;
+    return text.left(kCaptionLimit - 1) + QChar(0x2026);
+}
+
 } // namespace widgetprops

@@ -14,6 +14,12 @@ void setTag(QObject* o, const QString& tag);
 
 // Sets the background and text colours of a control (label, text box, frame, check box...).
 void setColours(QWidget* w, const QColor& back, const QColor& fore);
+
+// A caption made from stored data (a record name can be any length in a damaged file):
+// shown whole up to kCaptionLimit characters, cut with "…" beyond, so that laying out the
+// window never measures a megabyte of text.
+inline constexpr int kCaptionLimit = 256;
+QString captionText(const QString& text);
 QColor backColour(const QWidget* w);
 QColor foreColour(const QWidget* w);
 

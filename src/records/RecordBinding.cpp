@@ -129,7 +129,7 @@ QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& r)
     w.VILLE->setText(r.ville);
     w.Code->setText(r.code);
     state.recordName = r.recordName;
-    w.Frame1->setTitle(api_Profiles::stripNul(r.recordName));
+    w.Frame1->setTitle(widgetprops::captionText(api_Profiles::stripNul(r.recordName)));
     if (r.identityFromName) {
         w.Nom->setText(r.identityFromName->nom);
         w.Prenom->setEditText(r.identityFromName->prenom);

@@ -4,6 +4,7 @@
 #include "core/IdentityInput.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
+#include "core/WidgetProps.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
@@ -94,7 +95,7 @@ void RecordCommands::CONSTRUIRE_NomFichierPatient()
     if (!state.automaticNaming)
         return;
     state.recordName = records::recordName(w.Nom->text(), w.Prenom->currentText(), code);
-    w.Frame1->setTitle(state.recordName);
+    w.Frame1->setTitle(widgetprops::captionText(state.recordName));
     state.recordPath = state.recordName.isEmpty() ? QString() : records::recordPath(state.workFolder, state.recordName);
 }
 
