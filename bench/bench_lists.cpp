@@ -2,6 +2,7 @@
 // into the sorted first-name list, 40,000 laboratories written as the LABOS section of the
 // application INI file, and the load of a record whose DOSSIER value is 1 MB long.
 // Prints the median of each measure in milliseconds.
+#include "BenchSupport.h"
 #include "core/ListFiles.h"
 #include "platform/Ini.h"
 #include "records/RecordReader.h"
@@ -17,31 +18,15 @@
 #include <functional>
 #include <vector>
 
+using bench::median;
+using bench::timeMs;
+using bench::writeFile;
+
 namespace {
 
 constexpr int kFirstNames = 50000;
 constexpr int kLaboratories = 40000;
 constexpr int kLongValueBytes = 1 << 20;
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
 
 // A name of letters from a number, in no sorted order.
 QByteArray someName(int i)

@@ -1,6 +1,7 @@
 // Times a record save and load when the configuration folder's history and statistics already
 // hold 20,000 records, and the open dialog's listing and search over 20,000 record files.
 // Prints the median of each measure in milliseconds.
+#include "BenchSupport.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "records/PatientFolder.h"
@@ -20,6 +21,10 @@
 #include <functional>
 #include <vector>
 
+using bench::median;
+using bench::timeMs;
+using bench::writeFile;
+
 namespace {
 
 constexpr int kRecords = 20000;
@@ -36,26 +41,6 @@ QString someRecordName(int i)
         .arg(QString::fromLatin1(kFirstNames[(i / 3) % 8]))
         .arg(2000 + i % 10)
         .arg(1 + i % 4);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
 }
 
 records::StoredRecord sampleRecord(const QString& name)

@@ -1,5 +1,6 @@
 // Times reading and writing a letter-like RTF document of about 1 MB with a picture: formatted
 // paragraphs, a table and a PNG picture. Prints the medians in milliseconds.
+#include "BenchSupport.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
@@ -16,13 +17,11 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+using bench::median;
+using bench::timeMs;
+using bench::writeFile;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+namespace {
 
 void buildDocument(QTextDocument* document)
 {

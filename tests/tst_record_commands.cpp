@@ -28,15 +28,6 @@ using namespace testsupport;
 
 namespace {
 
-void typeIdentity(Form1& form, const QString& nom, const QString& prenom)
-{
-    const RiskWidgets& w = form.panel()->widgets();
-    w.Nom->setText(nom);
-    emit w.Nom->editingFinished();
-    w.Prenom->setEditText(prenom);
-    emit w.Prenom->lineEdit()->editingFinished();
-}
-
 void choose(QComboBox* combo, const QString& text)
 {
     const int i = combo->findText(text);

@@ -30,15 +30,6 @@ QByteArray data(const QString& name)
     return readBytes(dataPath(QStringLiteral("integrity/") + name));
 }
 
-void typeIdentity(Form1& form, const QString& nom, const QString& prenom)
-{
-    const RiskWidgets& w = form.panel()->widgets();
-    w.Nom->setText(nom);
-    emit w.Nom->editingFinished();
-    w.Prenom->setEditText(prenom);
-    emit w.Prenom->lineEdit()->editingFinished();
-}
-
 // Every file under the work folder with its bytes.
 QMap<QString, QByteArray> files(const QString& root)
 {

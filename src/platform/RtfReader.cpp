@@ -207,16 +207,6 @@ Word lookUp(QByteArrayView name)
     return Word(-1);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 QString symbolFontText(QByteArrayView bytes)
 {
@@ -952,7 +942,7 @@ void Reader::finishPicture()
         data.reserve(picture.hex.size() / 2);
         int high = -1;
         for (char c : std::as_const(picture.hex)) {
-            const int v = hexDigit(c);
+            const int v = hexValue(c);
             if (v < 0)
                 continue;
             if (high < 0) {

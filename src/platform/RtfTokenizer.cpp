@@ -10,6 +10,8 @@ namespace {
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+} // namespace
+
 int hexValue(char c)
 {
     if (isDigit(c))
@@ -20,8 +22,6 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 Token Tokenizer::next()
 {

@@ -7,6 +7,9 @@
 
 namespace rtf {
 
+// The value of a hexadecimal digit, or -1 for any other byte.
+int hexValue(char c);
+
 struct Token {
     enum Kind { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Text, Binary };
     Kind kind = End;

@@ -5,7 +5,11 @@
 #include "platform/Ini.h"
 #include "platform/Settings.h"
 
+#include "risk/RiskPanel.h"
+
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 
 namespace testsupport {
 
@@ -31,6 +35,15 @@ ReadyProgram::~ReadyProgram()
 QString ReadyProgram::appIni() const
 {
     return sandbox.programFolder() + QStringLiteral("/velmarine.ini");
+}
+
+void typeIdentity(Form1& form, const QString& nom, const QString& prenom)
+{
+    const RiskWidgets& w = form.panel()->widgets();
+    w.Nom->setText(nom);
+    emit w.Nom->editingFinished();
+    w.Prenom->setEditText(prenom);
+    emit w.Prenom->lineEdit()->editingFinished();
 }
 
 } // namespace testsupport

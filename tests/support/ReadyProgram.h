@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+class Form1;
+
 namespace testsupport {
 
 struct ReadyProgram {
@@ -22,5 +24,8 @@ struct ReadyProgram {
     QString appIni() const;
     QString config() const { return work + QStringLiteral("/CONFIG"); }
 };
+
+// Types a family name and a first name as a user does: each field's editing-finished rule runs.
+void typeIdentity(Form1& form, const QString& nom, const QString& prenom);
 
 } // namespace testsupport
