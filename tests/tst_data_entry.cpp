@@ -4,6 +4,7 @@
 
 #include "mainwindow/Application.h"
 #include "core/DateTyping.h"
+#include "core/HeldWidth.h"
 #include "core/WindowFit.h"
 #include "platform/Clock.h"
 #include "platform/QtPrompts.h"
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,6 +115,9 @@ private slots:
 
     void windowFit_data();
     void windowFit();
+    void contentScaleThatFits_data();
+    void contentScaleThatFits();
+    void scaledFontsComeBackWithHeldWidths();
     void centredInsideScreen_data();
     void centredInsideScreen();
 
@@ -429,6 +435,72 @@ void TstDataEntry::windowFit()
     QFETCH(QSize, wanted);
     QFETCH(QRect, expected);
     QCOMPARE(windowfit::fitted(current, wanted, QMargins(), QRect(0, 0, 1366, 740), 16), expected);
+}
+
+void TstDataEntry::contentScaleThatFits_data()
+{
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<int>("expected");
+
+    // The window modelled as a part that keeps its size (bars, margins) and one that follows
+    // the content scale: 200 x 90 + 950 x 640 at 100 %.
+    QTest::newRow("fits at the normal size") << QSize(1366, 740) << 100;
+    QTest::newRow("just fits at the normal size") << QSize(1150, 730) << 100;
+    QTest::newRow("one pixel short: one step down") << QSize(1149, 730) << 95;
+    QTest::newRow("200 % on 1920 x 1080: the height decides") << QSize(960, 540) << 70;
+    QTest::newRow("the width decides") << QSize(817, 1000) << 65;
+    QTest::newRow("exactly at a step") << QSize(1007, 634) << 85;
+    QTest::newRow("nothing fits: the floor") << QSize(500, 300) << 60;
+}
+
+void TstDataEntry::contentScaleThatFits()
+{
+    QFETCH(QSize, room);
+    QFETCH(int, expected);
+    QList<int> tried;
+    const auto sizeAt = [&](int percent) {
+        tried << percent;
+        return QSize(200 + 950 * percent / 100, 90 + 640 * percent / 100);
+    };
+    QCOMPARE(windowfit::fittingScale(room, sizeAt), expected);
+    // Tried from the normal size down, never below the floor.
+    QCOMPARE(tried.first(), 100);
+    QVERIFY(std::is_sorted(tried.rbegin(), tried.rend()));
+    QVERIFY(tried.last() >= 60);
+}
+
+void TstDataEntry::scaledFontsComeBackWithHeldWidths()
+{
+    QWidget root;
+    QFont normal = root.font();
+    normal.setPointSizeF(10);
+    root.setFont(normal);
+    auto* plain = new QLabel(QStringLiteral("Nom :"), &root);
+    auto* large = new QLabel(QStringLiteral("1/286 a terme"), &root);
+    QFont bold = large->font();
+    bold.setBold(true);
+    bold.setPointSizeF(14);
+    large->setFont(bold);
+    auto* held = new QLabel(QStringLiteral("12 S.A"), &root);
+    const QStringList longest = {QStringLiteral("lundi 06 septembre 2026")};
+    heldwidth::hold(held, longest);
+    const int heldNormal = held->width();
+
+    windowfit::scaleFonts(&root, 60);
+    QCOMPARE(plain->font().pointSizeF(), 6.0);
+    // A font set on a child follows the scale too, keeping its boldness.
+    QCOMPARE(large->font().pointSizeF(), 14 * 0.6);
+    QVERIFY(large->font().bold());
+    // The held width narrows with the font and still holds the longest text.
+    QVERIFY(held->width() < heldNormal);
+    QVERIFY(held->width() >= held->fontMetrics().horizontalAdvance(longest.first()));
+
+    // From one scale to another and back: the normal sizes, not a scale of a scale.
+    windowfit::scaleFonts(&root, 80);
+    windowfit::scaleFonts(&root, 100);
+    QCOMPARE(plain->font().pointSizeF(), 10.0);
+    QCOMPARE(large->font().pointSizeF(), 14.0);
+    QCOMPARE(held->width(), heldNormal);
 }
 
 void TstDataEntry::centredInsideScreen_data()

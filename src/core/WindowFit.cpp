@@ -1,8 +1,11 @@
 #include "core/WindowFit.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QGridLayout>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 namespace windowfit {
@@ -24,6 +27,83 @@ QRect fitted(const QRect& current, const QSize& wanted, const QMargins& decorati
     topLeft.setX(qBound(minX, topLeft.x(), qMax(minX, maxX)));
     topLeft.setY(qBound(minY, topLeft.y(), qMax(minY, maxY)));
     return QRect(topLeft, size);
+}
+
+int fittingScale(const QSize& room, const std::function<QSize(int percent)>& sizeAt, int floor, int step)
+{
+    const int lowest = qBound(1, floor, 100);
+    for (int percent = 100; percent > lowest; percent -= qMax(1, step)) {
+        const QSize size = sizeAt(percent);
+        if (size.width() <= room.width() && size.height() <= room.height())
+            return percent;
+    }
+    return lowest;
+}
+
+namespace {
+
+const char* const kNormalPointSize = "velmarineNormalPointSize";
+
+// The widget's own font at `percent`: the root's font, and any font size set on a child.
+void scaleOwnFont(QWidget* w, bool root, int percent)
+{
+    const bool ownSize = w->testAttribute(Qt::WA_SetFont) && (w->font().resolveMask() & QFont::SizeResolved);
+    QVariant normal = w->property(kNormalPointSize);
+    if (!normal.isValid()) {
+        if (!root && !ownSize)
+            return; // follows its parent
+        if (w->font().pointSizeF() <= 0)
+            return; // sized in pixels: left as it is
+        normal = w->font().pointSizeF();
+        w->setProperty(kNormalPointSize, normal);
+    }
+    QFont f = w->font();
+    f.setPointSizeF(normal.toDouble() * percent / 100.0);
+    if (f != w->font())
+        w->setFont(f);
+}
+
+const char* const kNormalSpacing = "velmarineNormalSpacing";
+
+int scaled(int normal, int percent)
+{
+    return normal <= 0 ? normal : qMax(1, (normal * percent + 50) / 100);
+}
+
+// A layout's spacing and margins at `percent` of those the style gives at the normal size.
+void scaleLayout(QLayout* layout, int percent)
+{
+    QVariant normal = layout->property(kNormalSpacing);
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    if (!normal.isValid()) {
+        const QMargins m = layout->contentsMargins();
+        const int h = grid ? grid->horizontalSpacing() : layout->spacing();
+        const int v = grid ? grid->verticalSpacing() : layout->spacing();
+        normal = QList<QVariant>{m.left(), m.top(), m.right(), m.bottom(), h, v};
+        layout->setProperty(kNormalSpacing, normal);
+    }
+    const QList<QVariant> n = normal.toList();
+    layout->setContentsMargins(scaled(n.at(0).toInt(), percent), scaled(n.at(1).toInt(), percent),
+                               scaled(n.at(2).toInt(), percent), scaled(n.at(3).toInt(), percent));
+    if (grid) {
+        grid->setHorizontalSpacing(scaled(n.at(4).toInt(), percent));
+        grid->setVerticalSpacing(scaled(n.at(5).toInt(), percent));
+    } else {
+        layout->setSpacing(scaled(n.at(4).toInt(), percent));
+    }
+}
+
+} // namespace
+
+void scaleFonts(QWidget* root, int percent)
+{
+    if (!root)
+        return;
+    scaleOwnFont(root, true, percent);
+    for (QWidget* child : root->findChildren<QWidget*>())
+        scaleOwnFont(child, false, percent);
+    for (QLayout* layout : root->findChildren<QLayout*>())
+        scaleLayout(layout, percent);
 }
 
 namespace {

@@ -17,6 +17,17 @@ namespace windowfit {
 QRect fitted(const QRect& current, const QSize& wanted, const QMargins& decoration, const QRect& available,
              int scrollBar);
 
+// The content scale, in percent, at which a window fits in `room`: the largest of 100,
+// 100 - `step`, ... down to `floor` whose `sizeAt(percent)` (the window's size with its content
+// drawn at that scale) fits; `floor` when none does. Starting from 100 every time brings the
+// content back to its normal size as soon as there is room again.
+int fittingScale(const QSize& room, const std::function<QSize(int percent)>& sizeAt, int floor = 60, int step = 5);
+
+// Draws `root` and its children with fonts, and their layouts with spacing and margins, at
+// `percent` of their normal size. The normal sizes are kept on each widget and layout when first
+// scaled, so that any scale can be reached from any other, 100 included.
+void scaleFonts(QWidget* root, int percent);
+
 // Calls `fit` once, after the events in hand, whenever one of `frames` is shown or hidden.
 void watchFrames(QWidget* owner, const QList<QWidget*>& frames, std::function<void()> fit);
 

@@ -68,6 +68,11 @@ public:
     }
     QToolBar* leftToolbar() const { return m_toolbar1; }
     QToolBar* rightToolbar() const { return m_toolbar2; }
+    // The scale, in percent, at which the frames and the bars are drawn to fit the screen.
+    int contentScale() const { return m_contentScale; }
+    // Draws the frames, the toolbars, the menu bar and the status bar at `percent` of their
+    // normal size.
+    void setContentScale(int percent);
 
     // OpenRecord (state(), isModified(), clearModified(), statusPanel(), ValDefaut() and the
     // start-up option above belong to it too)
@@ -109,6 +114,8 @@ private:
     void showManual();
     void showAbout();
     void runCompanion(const QString& fileName);
+    // Sizes the window to its frames within `available`, drawing the content smaller (down to
+    // a floor) when the frames at their normal size do not fit.
     void fitToFrames(const QRect& available);
     // Fits the window to its frames on its screen (after a frame is shown or hidden).
     void fitToScreen();
@@ -137,6 +144,7 @@ private:
     QHash<QString, QAction*> m_actions;
     QToolBar* m_toolbar1 = nullptr;
     QToolBar* m_toolbar2 = nullptr;
+    int m_contentScale = 100;
     QMenu* m_viewMenu = nullptr;
     // Colours kept while the monochrome mode is on.
     struct SavedColours {

@@ -23,6 +23,7 @@ void Form1::printMainWindow()
     const bool leftShown = left && !left->isHidden();
     const bool rightShown = right && !right->isHidden();
 
+    const int screenScale = contentScale();
     Black_White();
     for (QWidget* hidden : {static_cast<QWidget*>(left), static_cast<QWidget*>(right),
                             static_cast<QWidget*>(w.button_sero), static_cast<QWidget*>(w.chk_marqueurs_nonfaits)})
@@ -31,8 +32,11 @@ void Form1::printMainWindow()
 
     const QString title = QStringLiteral("DOSSIER :") + api_Profiles::stripNul(m_state.recordName);
     if (prompts::msgBox(QStringLiteral("Imprimer le formulaire ?"), title, Icon::Question, Buttons::OkCancel) == Answer::Ok) {
+        // The page shows the frames at their normal size, whatever scale the screen needed.
+        setContentScale(100);
         // The window lays itself out again without the hidden bars before its image is taken.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_panel->resize(m_panel->size().expandedTo(m_panel->sizeHint()));
         // A failed print is not reported: the window is put back all the same.
         // The frames themselves, not the scrolled view of them: on a screen smaller than the
         // window the page still shows the whole window as laid out, without a scroll bar.
@@ -48,4 +52,7 @@ void Form1::printMainWindow()
     // button must follow the serum frame whatever it was before.
     w.button_sero->setVisible(w.FrameSERO->isHidden());
     w.chk_marqueurs_nonfaits->setVisible(!w.button_sero->isHidden());
+    // Back to the scale the screen needs.
+    if (contentScale() != screenScale)
+        fitToScreen();
 }

@@ -132,33 +132,6 @@ bool Form1::startUp(const QString& commandLine)
     return true;
 }
 
-void Form1::fitToFrames(const QRect& available)
-{
-    if (isMaximized() || isFullScreen())
-        return;
-    // The frames' own size plus what surrounds the central area (menu bar, toolbars, status
-    // bar): measured on the shown window, estimated before it is laid out.
-    QSize around(m_toolbar1->sizeHint().width() + m_toolbar2->sizeHint().width(),
-                 menuBar()->sizeHint().height() + (statusBar()->isVisible() ? statusBar()->sizeHint().height() : 0));
-    if (isVisible() && centralWidget()->width() > 0)
-        around = size() - centralWidget()->size();
-    const QSize frames = m_panel->sizeHint().expandedTo(m_panel->minimumSizeHint());
-    const QMargins decoration = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
-                                                       geometry().top() - frameGeometry().top(),
-                                                       frameGeometry().right() - geometry().right(),
-                                                       frameGeometry().bottom() - geometry().bottom())
-                                            : QMargins();
-    const QRect target = windowfit::fitted(geometry(), frames + around, decoration, available,
-                                           style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    setGeometry(target);
-}
-
-void Form1::fitToScreen()
-{
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        fitToFrames(s->availableGeometry());
-}
-
 void Form1::loadLists()
 {
     auto* prenom = findChild<QComboBox*>(QStringLiteral("Prenom"));

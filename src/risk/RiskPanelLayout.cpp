@@ -4,6 +4,7 @@
 
 #include "core/ComboTyping.h"
 #include "core/FrenchDateEdit.h"
+#include "core/HeldWidth.h"
 #include "core/WidgetProps.h"
 
 #include <QAction>
@@ -109,15 +110,10 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& title)
     return g;
 }
 
-// A label whose text changes keeps the width of its longest text, so that nothing beside it
-// moves while another control is used.
+// A label whose text changes keeps the width of its longest text in its font.
 void holdWidth(QLabel* label, const QStringList& longestTexts)
 {
-    int width = 0;
-    for (const QString& t : longestTexts)
-        width = qMax(width, label->fontMetrics().horizontalAdvance(t));
-    const QMargins m = label->contentsMargins();
-    label->setFixedWidth(width + m.left() + m.right() + 2 * label->margin() + 4);
+    heldwidth::hold(label, longestTexts);
 }
 
 // A computed result: it can be selected with the mouse but takes no Tab stop.
