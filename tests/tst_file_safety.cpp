@@ -91,6 +91,7 @@ private slots:
     void replaceBreaksHardLinks();
     void createdFilesAndFoldersArePrivate();
     void pastedDocumentsNeverReplaced();
+    void unchangedListLeftAlone();
 
 private:
     QString at(const QString& name) const { return m_dir->filePath(name); }
@@ -293,6 +294,27 @@ void TstFileSafety::pastedDocumentsNeverReplaced()
     QVERIFY(!filewrites::createNew(third.path, "again", &exists).isEmpty());
     QVERIFY(exists);
     QCOMPARE(readBytes(third.path), QByteArray("third"));
+}
+
+// A list file that already holds the list is not replaced (no new file, no flush at every close);
+// a changed list is, and a read-only file is still refused even when it holds the same lines.
+void TstFileSafety::unchangedListLeftAlone()
+{
+    const QString file = at("PRENOMS.TXT");
+    QComboBox list;
+    list.addItems({"ANNE", "MARIE"});
+    QVERIFY(listfiles::save(&list, file));
+    const struct stat first = statOf(file);
+    QVERIFY(listfiles::save(&list, file));
+    QCOMPARE(statOf(file).st_ino, first.st_ino);
+
+    list.addItem("ZOE");
+    QVERIFY(listfiles::save(&list, file));
+    QCOMPARE(readBytes(file), QByteArray("ANNE\r\nMARIE\r\nZOE\r\n"));
+    QVERIFY(statOf(file).st_ino != first.st_ino);
+
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
+    QVERIFY(!listfiles::save(&list, file));
 }
 
 QTEST_MAIN(TstFileSafety)

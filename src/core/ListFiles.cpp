@@ -81,7 +81,15 @@ bool save(const QComboBox* list, const QString& path)
         if (!entry.isEmpty())
             text += entry + QStringLiteral("\r\n");
     }
-    return wholefile::write(path, windows1252::encode(text)).isEmpty();
+    const QByteArray bytes = windows1252::encode(text);
+    // A list the file already holds as it stands is not replaced: closing the program then costs
+    // no new file and no flush to disk. A file that may not be written is still refused below.
+    if (filechecks::writeRefusal(path).isEmpty()) {
+        const std::optional<QByteArray> current = filechecks::readRegularFile(path);
+        if (current && *current == bytes)
+            return true;
+    }
+    return wholefile::write(path, bytes).isEmpty();
 }
 
 void addTypedEntry(QComboBox* list)

@@ -11,7 +11,8 @@ namespace listfiles {
 // empty. False when the file is unreadable or is not a regular file (a FIFO is never waited on).
 bool load(QComboBox* list, const QString& path);
 // Writes every non-empty entry on a line of its own, each ended by CR LF, in one replace of the
-// file (refused for a symbolic link or anything but a regular file).
+// file (refused for a symbolic link or anything but a regular file); a file that already holds
+// exactly these lines is left untouched.
 bool save(const QComboBox* list, const QString& path);
 // Turns the typed text to capitals and adds it when no entry equals it in capitals.
 void addTypedEntry(QComboBox* list);
