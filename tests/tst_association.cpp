@@ -52,6 +52,8 @@ private slots:
     void refusesUnsafeInput();
     void runsDesktopToolsWithArguments();
     void reportsFailingTool();
+    void recognisesSystemWideAssociation_data();
+    void recognisesSystemWideAssociation();
 
 private:
     std::unique_ptr<testsupport::Sandbox> m_sandbox;
@@ -69,6 +71,7 @@ void TstAssociation::cleanup()
 {
     qputenv("PATH", m_path);
     qunsetenv("VELMARINE_NO_MIME_TOOLS");
+    qunsetenv("XDG_DATA_DIRS");
     m_sandbox.reset();
 }
 
@@ -174,6 +177,56 @@ void TstAssociation::reportsFailingTool()
     qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
     qunsetenv("VELMARINE_NO_MIME_TOOLS");
     QVERIFY(!fileassoc::associate("t21", "/opt/velmarine/velmarine", "Fichier Trisomie 21"));
+}
+
+
+// The installed package's own files make a system-wide association; a type without a program,
+// a program without the type, a hidden entry or a per-user association do not.
+void TstAssociation::recognisesSystemWideAssociation_data()
+{
+    QTest::addColumn<QString>("mimePackage");  // under sys2/mime/packages/velmarine.xml
+    QTest::addColumn<QString>("desktopEntry"); // under sys2/applications/fr.corvane.Velmarine.desktop
+    QTest::addColumn<bool>("recognised");
+
+    const QString distFolder = QStringLiteral(VELMARINE_TEST_DATA "/../../dist/linux/");
+    const QString package = QString::fromUtf8(readBytes(distFolder + "velmarine.xml"));
+    const QString entry = QString::fromUtf8(readBytes(distFolder + "fr.corvane.Velmarine.desktop"));
+    QVERIFY(!package.isEmpty() && !entry.isEmpty());
+    const QString hidden = entry + "Hidden=true\n";
+    QString otherType = entry;
+    otherType.replace("application/x-velmarine-t21;", "text/plain;");
+    QString entryInOtherGroup = entry;
+    entryInOtherGroup.replace("MimeType=", "X-Other=").append("[Desktop Action x]\nMimeType=application/x-velmarine-t21;\n");
+
+    QTest::newRow("installed package") << package << entry << true;
+    QTest::newRow("no program") << package << "" << false;
+    QTest::newRow("no type") << "" << entry << false;
+    QTest::newRow("hidden entry") << package << hidden << false;
+    QTest::newRow("entry for another type") << package << otherType << false;
+    QTest::newRow("type listed outside the entry") << package << entryInOtherGroup << false;
+    QTest::newRow("per-user association only") << "" << "" << false;
+}
+
+void TstAssociation::recognisesSystemWideAssociation()
+{
+    QFETCH(QString, mimePackage);
+    QFETCH(QString, desktopEntry);
+    QFETCH(bool, recognised);
+    const QString sys1 = m_sandbox->path(QStringLiteral("sys1"));
+    const QString sys2 = m_sandbox->path(QStringLiteral("sys2"));
+    qputenv("XDG_DATA_DIRS", (sys1 + ":" + sys2 + "/").toUtf8());
+    QVERIFY(QDir().mkpath(sys1 + "/applications"));
+    QVERIFY(writeBytes(sys1 + "/applications/other.desktop", "[Desktop Entry]\nType=Application\nMimeType=text/plain;\n"));
+    if (!mimePackage.isEmpty())
+        QVERIFY(writeBytes(sys2 + "/mime/packages/velmarine.xml", mimePackage.toUtf8()));
+    const QString desktopFile = sys2 + "/applications/fr.corvane.Velmarine.desktop";
+    if (!desktopEntry.isEmpty())
+        QVERIFY(writeBytes(desktopFile, desktopEntry.toUtf8()));
+    // A per-user association is the user's own, never the system's.
+    QVERIFY(fileassoc::associate(QStringLiteral("t21"), QStringLiteral("/opt/velmarine"), QStringLiteral("Fichier Trisomie 21")));
+
+    QCOMPARE(fileassoc::systemWideAssociation(QStringLiteral("t21")), recognised ? desktopFile : QString());
+    QCOMPARE(fileassoc::systemWideAssociation(QStringLiteral("T21")), recognised ? desktopFile : QString());
 }
 
 QTEST_GUILESS_MAIN(TstAssociation)

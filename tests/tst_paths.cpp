@@ -20,6 +20,8 @@ private slots:
     void cleanup();
 
     void programFolder();
+    void installedExecutableFolder_data();
+    void installedExecutableFolder();
     void xdgFolders();
 
     void join_data();
@@ -66,6 +68,32 @@ void TstPaths::programFolder()
     qunsetenv("VELMARINE_HOME");
     // The test runs from a writable build folder: a portable install.
     QCOMPARE(paths::programFolder(), QCoreApplication::applicationDirPath());
+}
+
+// An installed program keeps its settings under $XDG_DATA_HOME whoever runs it; a copy in any
+// other writable folder stays portable.
+void TstPaths::installedExecutableFolder_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("executableFolder");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("prefix layout") << QStringList{"usr/bin", "usr/share/velmarine"} << "usr/bin" << true;
+    QTest::newRow("trailing slash") << QStringList{"usr/bin", "usr/share/velmarine"} << "usr/bin/" << true;
+    QTest::newRow("bin without the share folder") << QStringList{"opt/bin", "opt/share/other"} << "opt/bin" << false;
+    QTest::newRow("portable copy") << QStringList{"velmarine", "share/velmarine"} << "velmarine" << false;
+    QTest::newRow("share/velmarine is a file") << QStringList{"p/bin", "p/share"} << "p/bin" << false;
+}
+
+void TstPaths::installedExecutableFolder()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, executableFolder);
+    QFETCH(bool, installed);
+    for (const QString& f : folders)
+        QVERIFY(QDir().mkpath(at(f)));
+    if (QString(QTest::currentDataTag()) == "share/velmarine is a file")
+        QVERIFY(writeBytes(at("p/share/velmarine"), "x"));
+    QCOMPARE(paths::isInstalledExecutableFolder(at(executableFolder)), installed);
 }
 
 void TstPaths::xdgFolders()

@@ -1,5 +1,6 @@
 #include "mainwindow/Application.h"
 
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/Form1.h"
 #include "core/script/ScriptRunner.h"
 #include "platform/Prompts.h"
@@ -20,39 +21,6 @@
 namespace velmarine {
 
 namespace {
-
-struct Options {
-    QString script;
-    QString log;
-    QString recordPath; // the rest of the command line, quotes removed
-    bool valid = true;
-    QString error;
-};
-
-Options parse(const QStringList& args)
-{
-    Options o;
-    QStringList rest;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        auto value = [&](QString& into) {
-            if (i + 1 >= args.size()) {
-                o.valid = false;
-                o.error = QStringLiteral("%1 attend un fichier").arg(a);
-                return;
-            }
-            into = args.at(++i);
-        };
-        if (a == QStringLiteral("--script"))
-            value(o.script);
-        else if (a == QStringLiteral("--log"))
-            value(o.log);
-        else
-            rest << a;
-    }
-    o.recordPath = rest.join(QLatin1Char(' ')).remove(QLatin1Char('"'));
-    return o;
-}
 
 bool hasDisplay()
 {
@@ -103,6 +71,21 @@ int run(int argc, char** argv)
         return rtftext::main(argc, argv);
     if (batch::requested(rawArguments(argc, argv)))
         return batch::main(argc, argv);
+    const commandline::Options options = commandline::parse(rawArguments(argc, argv));
+    switch (options.action) {
+    case commandline::Action::ShowHelp:
+        std::fputs(commandline::usage().toUtf8().constData(), stdout);
+        return 0;
+    case commandline::Action::ShowVersion:
+        std::fprintf(stdout, "%s\n", commandline::versionText().toUtf8().constData());
+        return 0;
+    case commandline::Action::Refuse:
+        std::fprintf(stderr, "velmarine: %s\n%s", options.error.toUtf8().constData(),
+                     commandline::usage().toUtf8().constData());
+        return 2;
+    case commandline::Action::OpenWindow:
+        break;
+    }
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "velmarine: aucun affichage graphique (DISPLAY n'est pas défini).\n"
@@ -114,11 +97,6 @@ int run(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ScrollingMenusStyle);
     installFrenchTranslations(app);
-    const Options options = parse(QApplication::arguments());
-    if (!options.valid) {
-        std::fprintf(stderr, "velmarine: %s\n", qPrintable(options.error));
-        return 2;
-    }
 
     std::unique_ptr<ScriptRunner> runner;
     if (!options.script.isEmpty()) {

@@ -1,6 +1,9 @@
 #include "mainwindow/MainMenus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -159,6 +162,51 @@ const QList<ToolButton>& toolbar2()
 
 namespace {
 
+struct IconName {
+    const char* command;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+};
+
+// Freedesktop icon names; the fallback is the style's nearest standard icon (SP_CustomBase: none).
+constexpr QStyle::StandardPixmap kNoFallback = QStyle::SP_CustomBase;
+const IconName kIcons[] = {
+    {"Nouveau", "document-new", QStyle::SP_FileIcon},
+    {"mnuNEW", "document-new", QStyle::SP_FileIcon},
+    {"Ouvrir", "document-open", QStyle::SP_DialogOpenButton},
+    {"mnuOuvre_Fichier", "document-open", QStyle::SP_DialogOpenButton},
+    {"Sauver", "document-save", QStyle::SP_DialogSaveButton},
+    {"mnuSAVE", "document-save", QStyle::SP_DialogSaveButton},
+    {"mnuDIALOG_SAVEAS", "document-save-as", QStyle::SP_DialogSaveButton},
+    {"Lock", "changes-prevent", kNoFallback},
+    {"mnuREADONLY", "changes-prevent", kNoFallback},
+    {"Imprimer", "document-print", kNoFallback},
+    {"mnuPrintFORM", "document-print", kNoFallback},
+    {"mnu_Print_Config", "document-page-setup", kNoFallback},
+    {"Copier", "edit-copy", kNoFallback},
+    {"mnuClipCOPY", "edit-copy", kNoFallback},
+    {"Coller", "edit-paste", kNoFallback},
+    {"mnuPasteDDN", "edit-paste", kNoFallback},
+    {"mnu_EDIT_Annule", "edit-undo", QStyle::SP_ArrowBack},
+    {"Quitter", "application-exit", QStyle::SP_DialogCloseButton},
+    {"MNUQUIT", "application-exit", QStyle::SP_DialogCloseButton},
+    {"mnu_EXPLORE_DOS", "folder-open", QStyle::SP_DirOpenIcon},
+    {"MNUTOOLSEXPLORE", "folder-open", QStyle::SP_DirOpenIcon},
+    {"mnuRESET", "view-refresh", QStyle::SP_BrowserReload},
+    {"mnuCALC", "accessories-calculator", kNoFallback},
+    {"mnuDEBUG", "preferences-system", kNoFallback},
+    {"mnuMANUEL", "help-contents", QStyle::SP_DialogHelpButton},
+    {"mnuABOUT", "help-about", QStyle::SP_MessageBoxInformation},
+};
+
+const IconName* iconEntry(const char* name)
+{
+    for (const IconName& entry : kIcons)
+        if (qstrcmp(entry.command, name) == 0)
+            return &entry;
+    return nullptr;
+}
+
 void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec)
 {
     auto addSubmenusAfter = [&](const char* after) {
@@ -180,6 +228,7 @@ void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec)
         if (!a) {
             a = new QAction(QString::fromUtf8(c.caption), window);
             a->setObjectName(QString::fromLatin1(c.name));
+            a->setIcon(commandIcon(c.name));
             if (c.shortcut[0])
                 a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
             a->setCheckable(c.checkable);
@@ -194,6 +243,25 @@ void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec)
 }
 
 } // namespace
+
+QString themeIconName(const char* name)
+{
+    const IconName* entry = iconEntry(name);
+    return entry ? QString::fromLatin1(entry->theme) : QString();
+}
+
+QIcon commandIcon(const char* name)
+{
+    const IconName* entry = iconEntry(name);
+    if (!entry)
+        return {};
+    const QString theme = QString::fromLatin1(entry->theme);
+    if (QIcon::hasThemeIcon(theme))
+        return QIcon::fromTheme(theme);
+    if (entry->fallback == kNoFallback || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return {};
+    return QApplication::style()->standardIcon(entry->fallback);
+}
 
 void build(QMainWindow* window)
 {
@@ -211,11 +279,14 @@ QToolBar* buildToolbar(QMainWindow* window, const char* name, const QList<ToolBu
 {
     auto* bar = new QToolBar(window);
     bar->setObjectName(QString::fromLatin1(name));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The text stays the button's face; a small theme icon goes beside it when there is one.
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(16, 16));
     bar->setMovable(false);
     for (const ToolButton& b : buttons) {
         QAction* a = bar->addAction(QString::fromUtf8(b.caption));
         a->setObjectName(QString::fromLatin1(b.key));
+        a->setIcon(commandIcon(b.key));
         a->setToolTip(QString::fromUtf8(b.tooltip));
         a->setEnabled(false);
     }

@@ -7,6 +7,7 @@ class QMainWindow;
 class QMenuBar;
 class QToolBar;
 class QAction;
+class QIcon;
 
 namespace mainmenus {
 
@@ -37,6 +38,12 @@ struct ToolButton {
 const QList<Menu>& menuBar();
 const QList<ToolButton>& toolbar1();
 const QList<ToolButton>& toolbar2();
+
+// The icon of a command or toolbar button ("mnuSAVE", "Sauver"): the desktop theme's icon of
+// its freedesktop name ("document-save") when the theme has one, else the program's fallback
+// drawn by the style; a null icon for a command without one.
+QString themeIconName(const char* name);
+QIcon commandIcon(const char* name);
 
 // Builds the menus into `window`'s menu bar; every action is a child of the window, named
 // after its command. Actions whose command does not exist yet are disabled.

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -72,7 +73,87 @@ bool runTool(const QString& name, const QStringList& arguments)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+QStringList systemDataFolders()
+{
+    QString value = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (value.isEmpty())
+        value = QStringLiteral("/usr/local/share/:/usr/share/");
+    QStringList folders;
+    for (const QString& folder : value.split(u':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder))
+            folders << QDir::cleanPath(folder);
+    return folders;
+}
+
+// A shared-mime-info package that declares the type.
+bool declaresMimeType(const QString& packageFile, const QString& type)
+{
+    QFile file(packageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"mime-type"
+            && xml.attributes().value(QStringLiteral("type")) == type)
+            return true;
+    }
+    return false;
+}
+
+// A desktop entry that opens the type: its MimeType key lists it and it is not hidden.
+bool opensMimeType(const QString& desktopFile, const QString& type)
+{
+    QFile file(desktopFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    bool inEntry = false;
+    bool lists = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[')) {
+            inEntry = line == u"[Desktop Entry]";
+            continue;
+        }
+        if (!inEntry)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == u"MimeType")
+            lists = value.split(u';', Qt::SkipEmptyParts).contains(type);
+        else if (key == u"Hidden" && value == u"true")
+            return false;
+    }
+    return lists;
+}
+
 } // namespace
+
+QString systemWideAssociation(const QString& extensionWithoutDot)
+{
+    if (!isPlainExtension(extensionWithoutDot))
+        return {};
+    const QString type = mimeType(extensionWithoutDot);
+    const QStringList folders = systemDataFolders();
+    const bool declared = std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
+        const QDir packages(paths::join(folder, QStringLiteral("mime/packages")));
+        const QStringList names = packages.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+        return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+            return declaresMimeType(packages.filePath(name), type);
+        });
+    });
+    if (!declared)
+        return {};
+    for (const QString& folder : folders) {
+        const QDir applications(paths::join(folder, QStringLiteral("applications")));
+        for (const QString& name : applications.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name))
+            if (opensMimeType(applications.filePath(name), type))
+                return applications.filePath(name);
+    }
+    return {};
+}
 
 QString mimeType(const QString& extensionWithoutDot)
 {

@@ -19,6 +19,13 @@ namespace fileassoc {
 bool associate(const QString& extensionWithoutDot, const QString& programPath,
                const QString& description);
 
+// The system-wide association of the extension, as an installed package makes it: a desktop
+// entry under a folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share) whose MimeType
+// lists mimeType(ext), with a shared-mime-info package of the same folders declaring that type.
+// Gives the desktop entry's path, or an empty text when there is none. The association step
+// calls it first and leaves a system-wide association alone instead of writing a per-user copy.
+QString systemWideAssociation(const QString& extensionWithoutDot);
+
 // The pieces written by associate(), for the tests.
 QString mimeType(const QString& extensionWithoutDot);        // application/x-velmarine-t21
 QString desktopFileName(const QString& extensionWithoutDot); // velmarine-t21.desktop

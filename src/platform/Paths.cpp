@@ -69,12 +69,20 @@ QString programFolder()
     if (QCoreApplication::instance()) {
         const QString exeFolder = QCoreApplication::applicationDirPath();
         const QFileInfo info(exeFolder);
-        if (info.isDir() && info.isWritable())
+        if (info.isDir() && info.isWritable() && !isInstalledExecutableFolder(exeFolder))
             return exeFolder;
     }
     const QString folder = join(xdgDataHome(), QStringLiteral("velmarine"));
     filewrites::makePath(folder);
     return folder;
+}
+
+bool isInstalledExecutableFolder(const QString& folder)
+{
+    const QDir bin(folder);
+    if (bin.dirName() != u"bin")
+        return false;
+    return QFileInfo(bin.absoluteFilePath(QStringLiteral("../share/velmarine"))).isDir();
 }
 
 QString join(const QString& folder, const QString& name)

@@ -6,9 +6,15 @@
 
 namespace paths {
 
-// VELMARINE_HOME when set; otherwise the executable's folder when writable; otherwise
-// $XDG_DATA_HOME/velmarine (default ~/.local/share/velmarine), created if missing.
+// VELMARINE_HOME when set; otherwise the executable's folder when writable and not an
+// installed program's (a portable copy); otherwise $XDG_DATA_HOME/velmarine (default
+// ~/.local/share/velmarine), created if missing.
 QString programFolder();
+
+// The executable's folder belongs to an installation (/usr/bin, /usr/local/bin, <prefix>/bin):
+// a folder named "bin" beside the install's "share/velmarine". Such a folder is never the
+// program folder, even for root, who could write into it.
+bool isInstalledExecutableFolder(const QString& folder);
 
 // $XDG_DATA_HOME and $XDG_CONFIG_HOME, read at each call (defaults ~/.local/share, ~/.config;
 // a relative value is ignored, as the base-directory rules say).
