@@ -9,6 +9,7 @@
 #include "reports/BatchReports.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -94,6 +95,9 @@ int run(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmarine"));
+    // The desktop matches the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.corvane.Velmarine"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velmarine")));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ScrollingMenusStyle);
     installFrenchTranslations(app);
