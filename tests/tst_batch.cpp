@@ -328,8 +328,10 @@ void TestBatch::failures()
         else
             QFile::setPermissions(s.record, QFileDevice::Permissions());
     }
-    if (situation == QStringLiteral("binary"))
-        writeBytes(s.record, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe[\x01]=\r\n\x89PNG", 24));
+    if (situation == QStringLiteral("binary")) {
+        static const char junk[] = "\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe[\x01]=\r\n\x89PNG";
+        writeBytes(s.record, QByteArray(junk, sizeof junk - 1));
+    }
     if (situation == QStringLiteral("empty"))
         writeBytes(s.record, QByteArray());
     if (situation == QStringLiteral("index"))
