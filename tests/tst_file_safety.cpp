@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/WholeFile.h"
 #include "records/PatientFolder.h"
+#include "records/RecordFileKind.h"
 #include "records/RecordReader.h"
 #include "records/StoredRecord.h"
 
@@ -183,6 +184,7 @@ void TstFileSafety::readsNeverWaitOnSpecialFiles()
     QVERIFY(!filechecks::readRegularFile("/dev/zero"));
     QVERIFY(!filechecks::readRegularFile(m_dir->path()));
     QVERIFY(!api_Profiles::findIni("T21", "DOSSIER", fifo));
+    QVERIFY(!records::isRecordFile(fifo));
     QCOMPARE(api_Profiles::readIni("T21", "Longueur Crânio-Caudale (mm)", "55", fifo), QString("55"));
     const records::LoadedRecord loaded = records::readRecord(fifo);
     QCOMPARE(loaded.longueurCC, std::optional<int>(55));

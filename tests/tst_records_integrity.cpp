@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace testsupport;
 
 namespace {
@@ -224,6 +226,19 @@ void TestRecordsIntegrity::notARecordFileIsRefused()
     // The record shown stays the open one.
     QCOMPARE(form.state().recordFile, record);
     QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("BERNARD"));
+    // Nor is a FIFO (read at once, never waited on) or a folder named like a record.
+    const QString fifo = p.work + QStringLiteral("/PIPE.T21");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString folder = p.work + QStringLiteral("/DOSSIER.T21");
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& path : {fifo, folder}) {
+        p.prompts->clear();
+        p.prompts->queue(QStringLiteral("ok"));
+        form.records()->openChosen(path);
+        QCOMPARE(p.prompts->records().size(), 1);
+        QVERIFY(p.prompts->records().at(0).text.startsWith(QStringLiteral("Ce fichier n'est pas une fiche T21 :")));
+        QCOMPARE(form.state().recordFile, record);
+    }
     form.panel()->widgets().sb_CN->setValue(21);
     form.setModified();
     p.prompts->queue(QStringLiteral("yes"));

@@ -234,7 +234,9 @@ void RecordCommands::ChargerVALEURS(const QString& path)
 
 bool RecordCommands::openRecord(const QString& path)
 {
-    if (paths::fileExists(path) && !records::isRecordFile(path)) {
+    // Anything there that is not a record (a FIFO, a folder, another kind of file) is refused;
+    // a missing file loads as a blank record, nothing written.
+    if (paths::pathExists(path) && !records::isRecordFile(path)) {
         prompts::msgBox(records::notARecordText(path), QStringLiteral("CHARGER VALEURS"), Icon::Warning);
         return false;
     }

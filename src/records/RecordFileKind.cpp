@@ -1,8 +1,8 @@
 #include "records/RecordFileKind.h"
 
+#include "platform/FileChecks.h"
 #include "platform/Paths.h"
 
-#include <QFile>
 
 namespace records {
 
@@ -19,21 +19,24 @@ QByteArray sectionOf(QByteArray line)
 
 } // namespace
 
-bool isRecordFile(const QString& path)
+bool isRecordContent(const QByteArray& bytes)
 {
-    QFile file(paths::resolveCase(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     bool identity = false;
     bool index = false;
-    while (!file.atEnd()) {
-        const QByteArray section = sectionOf(file.readLine(4096));
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArray section = sectionOf(line);
         if (section == "t21")
             return true;
         identity = identity || section == "identite";
         index = index || section == "fichier";
     }
     return identity && !index;
+}
+
+bool isRecordFile(const QString& path)
+{
+    const std::optional<QByteArray> bytes = filechecks::readRegularFile(paths::resolveCase(path));
+    return bytes && isRecordContent(*bytes);
 }
 
 QString notARecordText(const QString& path)

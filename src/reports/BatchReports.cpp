@@ -188,9 +188,10 @@ QString recordProblem(const QString& path)
         return QStringLiteral("ce n'est pas un fichier : ") + path;
     // Read without ever waiting: a FIFO put there since the check is refused, not waited on.
     QString error;
-    if (!filechecks::readRegularFile(found, &error))
+    const std::optional<QByteArray> bytes = filechecks::readRegularFile(found, &error);
+    if (!bytes)
         return QStringLiteral("fiche illisible : ") + error;
-    if (!records::isRecordFile(found))
+    if (!records::isRecordContent(*bytes))
         return QStringLiteral("ce n'est pas une fiche T21 : ") + path;
     return {};
 }
