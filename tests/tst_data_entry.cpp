@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -463,10 +464,12 @@ void TstDataEntry::contentScaleThatFits()
         return QSize(200 + 950 * percent / 100, 90 + 640 * percent / 100);
     };
     QCOMPARE(windowfit::fittingScale(room, sizeAt), expected);
-    // Tried from the normal size down, never below the floor.
+    // The normal size first, never below the floor, each scale once and a handful of tries: each
+    // try redraws the whole window.
     QCOMPARE(tried.first(), 100);
-    QVERIFY(std::is_sorted(tried.rbegin(), tried.rend()));
-    QVERIFY(tried.last() >= 60);
+    QVERIFY(*std::min_element(tried.begin(), tried.end()) >= 60);
+    QCOMPARE(QSet<int>(tried.begin(), tried.end()).size(), tried.size());
+    QVERIFY2(tried.size() <= 4, qPrintable(QString::number(tried.size())));
 }
 
 void TstDataEntry::scaledFontsComeBackWithHeldWidths()

@@ -32,12 +32,26 @@ QRect fitted(const QRect& current, const QSize& wanted, const QMargins& decorati
 int fittingScale(const QSize& room, const std::function<QSize(int percent)>& sizeAt, int floor, int step)
 {
     const int lowest = qBound(1, floor, 100);
-    for (int percent = 100; percent > lowest; percent -= qMax(1, step)) {
+    const int stride = qMax(1, step);
+    const auto fits = [&](int percent) {
         const QSize size = sizeAt(percent);
-        if (size.width() <= room.width() && size.height() <= room.height())
-            return percent;
+        return size.width() <= room.width() && size.height() <= room.height();
+    };
+    if (fits(100))
+        return 100;
+    // Each try redraws the whole content at a scale: the steps between 100 and the floor are
+    // searched by halves (the size grows with the scale), a handful of tries instead of one per
+    // step.
+    int fitting = (100 - lowest + stride - 1) / stride; // fewest steps known to fit (the floor: taken anyway)
+    int tooLarge = 0;                                 // steps known not to fit (100 %)
+    while (fitting - tooLarge > 1) {
+        const int middle = (tooLarge + fitting) / 2;
+        if (fits(100 - middle * stride))
+            fitting = middle;
+        else
+            tooLarge = middle;
     }
-    return lowest;
+    return qMax(lowest, 100 - fitting * stride);
 }
 
 namespace {
@@ -106,43 +120,33 @@ void scaleFonts(QWidget* root, int percent)
         scaleLayout(layout, percent);
 }
 
-namespace {
-
-class FrameWatcher : public QObject {
-public:
-    FrameWatcher(QWidget* owner, std::function<void()> fit)
-        : QObject(owner)
-        , m_fit(std::move(fit))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && !m_pending) {
-            m_pending = true;
-            // After the layouts have taken the change in.
-            QTimer::singleShot(0, this, [this] {
-                m_pending = false;
-                m_fit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_fit;
-    bool m_pending = false;
-};
-
-} // namespace
-
-void watchFrames(QWidget* owner, const QList<QWidget*>& frames, std::function<void()> fit)
+FrameWatch::FrameWatch(QWidget* owner, const QList<QWidget*>& frames, std::function<void()> fit)
+    : QObject(owner)
+    , m_fit(std::move(fit))
 {
-    auto* watcher = new FrameWatcher(owner, std::move(fit));
     for (QWidget* f : frames)
         if (f)
-            f->installEventFilter(watcher);
+            f->installEventFilter(this);
+}
+
+void FrameWatch::fitDone()
+{
+    m_pending = false;
+}
+
+bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && !m_pending) {
+        m_pending = true;
+        // After the layouts have taken the change in.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_pending)
+                return; // the owner fitted the window meanwhile
+            m_pending = false;
+            m_fit();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace windowfit

@@ -3,6 +3,7 @@
 // the size the frames need, within the screen's available area.
 #include <QList>
 #include <QMargins>
+#include <QObject>
 #include <QRect>
 #include <functional>
 
@@ -20,7 +21,8 @@ QRect fitted(const QRect& current, const QSize& wanted, const QMargins& decorati
 // The content scale, in percent, at which a window fits in `room`: the largest of 100,
 // 100 - `step`, ... down to `floor` whose `sizeAt(percent)` (the window's size with its content
 // drawn at that scale) fits; `floor` when none does. Starting from 100 every time brings the
-// content back to its normal size as soon as there is room again.
+// content back to its normal size as soon as there is room again. The size must grow with the
+// scale: the steps are searched by halves.
 int fittingScale(const QSize& room, const std::function<QSize(int percent)>& sizeAt, int floor = 60, int step = 5);
 
 // Draws `root` and its children with fonts, and their layouts with spacing and margins, at
@@ -28,7 +30,20 @@ int fittingScale(const QSize& room, const std::function<QSize(int percent)>& siz
 // scaled, so that any scale can be reached from any other, 100 included.
 void scaleFonts(QWidget* root, int percent);
 
-// Calls `fit` once, after the events in hand, whenever one of `frames` is shown or hidden.
-void watchFrames(QWidget* owner, const QList<QWidget*>& frames, std::function<void()> fit);
+// Calls `fit` once, after the events in hand, whenever one of `frames` is shown or hidden. A fit
+// the owner does meanwhile (`fitDone`) takes the pending one's place: each fit redraws the
+// whole window, possibly several times.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget* owner, const QList<QWidget*>& frames, std::function<void()> fit);
+    void fitDone();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> m_fit;
+    bool m_pending = false;
+};
 
 } // namespace windowfit

@@ -65,7 +65,7 @@ Form1::Form1(QWidget* parent)
     connectToolbar2();
     new ReportCommands(*this, m_records);
     qApp->installEventFilter(this);
-    windowfit::watchFrames(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
+    m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())
             fitToScreen();
     });

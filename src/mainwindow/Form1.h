@@ -19,6 +19,9 @@ class QToolBar;
 class RecordCommands;
 class RiskPanel;
 class SingleInstance;
+namespace windowfit {
+class FrameWatch;
+}
 
 class Form1 : public QMainWindow, public OpenRecord {
     Q_OBJECT
@@ -145,6 +148,7 @@ private:
     QToolBar* m_toolbar1 = nullptr;
     QToolBar* m_toolbar2 = nullptr;
     int m_contentScale = 100;
+    windowfit::FrameWatch* m_frameWatch = nullptr;
     QMenu* m_viewMenu = nullptr;
     // Colours kept while the monochrome mode is on.
     struct SavedColours {

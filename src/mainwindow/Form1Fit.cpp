@@ -25,6 +25,8 @@ void Form1::fitToFrames(const QRect& available)
 {
     if (isMaximized() || isFullScreen())
         return;
+    if (m_frameWatch)
+        m_frameWatch->fitDone();
     // The bars around the frames (menu bar, toolbars, status bar), at the content scale.
     const auto barsSize = [this] {
         return QSize(m_toolbar1->sizeHint().width() + m_toolbar2->sizeHint().width(),

@@ -207,8 +207,23 @@ const IconName* iconEntry(const char* name)
     return nullptr;
 }
 
+// A menu's icons are looked up in the icon theme the first time it opens: the lookup is a large
+// part of the start-up and most menus are never opened in a session.
+void setIconsOnFirstOpen(QMenu* menu)
+{
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        if (menu->property("velmarineIconsSet").toBool())
+            return;
+        menu->setProperty("velmarineIconsSet", true);
+        for (QAction* a : menu->actions())
+            if (a->icon().isNull() && !a->menu() && !a->isSeparator())
+                a->setIcon(commandIcon(a->objectName().toLatin1().constData()));
+    });
+}
+
 void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec)
 {
+    setIconsOnFirstOpen(menu);
     auto addSubmenusAfter = [&](const char* after) {
         for (const Menu& sub : spec.submenus) {
             if (qstrcmp(sub.after, after) != 0)
@@ -228,7 +243,6 @@ void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec)
         if (!a) {
             a = new QAction(QString::fromUtf8(c.caption), window);
             a->setObjectName(QString::fromLatin1(c.name));
-            a->setIcon(commandIcon(c.name));
             if (c.shortcut[0])
                 a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
             a->setCheckable(c.checkable);
