@@ -17,7 +17,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -300,6 +303,7 @@ void TestDossierWindow::gridEditorWritesAndMoves()
     QTableWidget* grid = w->widgets().TAB_OBS;
     QLineEdit* editor = w->widgets().SaisieTEXT;
     w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
     grid->setFocus();
     QVERIFY(editor->isVisible());
     QCOMPARE(grid->currentRow(), 1);

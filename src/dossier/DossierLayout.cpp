@@ -95,9 +95,11 @@ QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& i
     return c;
 }
 
+// The window owns its commands, so that they are found by name from the window.
 QAction* menuCommand(QMenu* menu, const char* name, const QString& caption, const QString& shortcut)
 {
-    QAction* a = menu->addAction(caption);
+    auto* a = new QAction(caption, menu->parentWidget()->window());
+    menu->addAction(a);
     a->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty())
         a->setShortcut(QKeySequence(shortcut));
