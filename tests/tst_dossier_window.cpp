@@ -129,6 +129,7 @@ private slots:
     void earlierVersionKeepsEveryKey();
     void hiddenRecordDiscarded_data();
     void hiddenRecordDiscarded();
+    void printsAtOnceAndOpensTheMemo();
 };
 
 void TestDossierWindow::opensFromTheMenuWithTheRecord()
@@ -359,6 +360,8 @@ void TestDossierWindow::savedAfterTheMainWindow()
     DossierWindow* w = pr.open();
     w->widgets().ALCOOL.marked->click();
     w->widgets().atcd_T21.marked->click();
+    // The main window's answer to the same key follows, so its own saves keep it.
+    QVERIFY(pr.form.panel()->widgets().atcd_T21_Oui->isChecked());
     pr.form.showMainWindow();
     pr.form.action(QStringLiteral("mnuSAVE"))->trigger();
     // The medical record's keys come after the main window's, in the same file.
@@ -465,6 +468,25 @@ void TestDossierWindow::hiddenRecordDiscarded()
     DossierWindow* fresh = pr.host()->window();
     QVERIFY(!fresh->widgets().tabac.isMarked());
     QCOMPARE(fresh->widgets().NOM->text(), QStringLiteral("Mme ") + pr.form.snapshot().Nom + QLatin1Char(' ') + pr.form.snapshot().Prenom);
+}
+
+void TestDossierWindow::printsAtOnceAndOpensTheMemo()
+{
+    QTemporaryDir prints;
+    qputenv("VELMARINE_PRINT_DIR", prints.path().toLocal8Bit());
+    Program pr;
+    QStringList memos;
+    pr.host()->setMemoOpener([&memos](const QString& key) { memos << key; });
+    DossierWindow* w = pr.open();
+    w->widgets().Toolbar1->findChild<QAction*>(QStringLiteral("Print"))->trigger();
+    qunsetenv("VELMARINE_PRINT_DIR");
+    QCOMPARE(pr.p.prompts->records().size(), 0); // no question
+    const QStringList pdfs = QDir(prints.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    QVERIFY(QFileInfo(prints.filePath(pdfs.at(0))).size() > 1000);
+    QVERIFY(w->widgets().mnu_MEMO->isEnabled());
+    w->widgets().mnu_MEMO->trigger();
+    QCOMPARE(memos, QStringList({QStringLiteral("DOSSIER")}));
 }
 
 QTEST_MAIN(TestDossierWindow)

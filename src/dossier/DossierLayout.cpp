@@ -53,18 +53,13 @@ OptionPair optionPair(QWidget* parent, const char* frameName, const QString& cap
     layout->setContentsMargins(6, 2, 6, 2);
     auto* a = new QRadioButton(first, p.frame);
     auto* b = new QRadioButton(second, p.frame);
-    auto optionName = [&pairName](const QString& caption) {
-        QString plain = caption;
-        plain.remove(QLatin1Char('&'));
-        plain.replace(QStringLiteral("é"), QStringLiteral("e"));
-        return pairName + QLatin1Char('_') + plain;
-    };
-    a->setObjectName(optionName(first));
-    b->setObjectName(optionName(second));
+    // Named as the main window names its option pairs: the first option (0), the second (1).
+    a->setObjectName(pairName + QStringLiteral("(0)"));
+    b->setObjectName(pairName + QStringLiteral("(1)"));
     layout->addWidget(a);
     layout->addWidget(b);
     (firstIsDefault ? a : b)->setChecked(true);
-    const bool firstIsMarked = a->objectName() == pairName + QLatin1Char('_') + markedName;
+    const bool firstIsMarked = QString(first).remove(QLatin1Char('&')) == markedName;
     p.marked = firstIsMarked ? a : b;
     p.other = firstIsMarked ? b : a;
     // The caption's emphasis changes the frame's font and colour, never its options'.
@@ -332,7 +327,7 @@ OptionPair* DossierWidgets::pair(const QString& name)
 {
     for (OptionPair* p : {&RHESUS, &TOXOPLASMOSE, &RUBEOLE, &SYPHILIS, &VIH, &atcd_T21, &atcd_NFTN, &B9, &tabac, &ALCOOL,
                           &TOXICO, &Varicelle, &CMV, &Diabete})
-        if (p->marked && p->marked->objectName().startsWith(name + QLatin1Char('_')))
+        if (p->marked && p->marked->objectName().startsWith(name + QLatin1Char('(')))
             return p;
     return nullptr;
 }

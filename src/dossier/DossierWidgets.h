@@ -19,8 +19,8 @@ class QToolBar;
 
 namespace dossier {
 
-// A yes/no or positive/negative item in its own frame. `marked` is the "&Pos" or "&Oui"
-// option, `other` its counterpart.
+// A yes/no or positive/negative item in its own frame, its options named pair + "(0)" and
+// pair + "(1)" in the order shown. `marked` is the "&Pos" or "&Oui" option, `other` the other.
 struct OptionPair {
     QGroupBox* frame = nullptr;
     QRadioButton* marked = nullptr;

@@ -248,6 +248,11 @@ void DossierWindow::connectRules()
     for (QRadioButton* option : {m_w.Varicelle.marked, m_w.Varicelle.other})
         connect(option, &QRadioButton::clicked, this, &DossierWindow::MAJ_RUBEOLE);
 
+    // Both windows write DOSSIER/ATCD_T21: the main window's answer follows this one, so that
+    // its next save does not undo the answer given here.
+    for (QRadioButton* option : {m_w.atcd_T21.marked, m_w.atcd_T21.other})
+        connect(option, &QRadioButton::clicked, this, &DossierWindow::copyT21HistoryToMainWindow);
+
     connect(m_w.chk_RHO, &QCheckBox::toggled, m_w.DATE_RHO, &QWidget::setVisible);
     connect(m_w.chk_sterilite, &QCheckBox::toggled, m_w.combo_sterilite_type, &QWidget::setVisible);
     connect(m_w.chk_sterilite, &QCheckBox::clicked, this, [this](bool ticked) {
@@ -269,6 +274,15 @@ void DossierWindow::connectRules()
     connect(m_w.VILLE, &QLineEdit::editingFinished, this, [this] { writeAddress(m_w.VILLE, "VILLE"); });
     for (QLineEdit* field : {m_w.RUE, m_w.VILLE})
         field->setProperty("writtenText", field->text());
+}
+
+void DossierWindow::copyT21HistoryToMainWindow()
+{
+    const QString option = m_w.atcd_T21.isMarked() ? QStringLiteral("atcd_T21(0)") : QStringLiteral("atcd_T21(1)");
+    QWidget* main = m_record.mainWindow();
+    for (QRadioButton* b : main->findChildren<QRadioButton*>(option))
+        if (b->window() == main && !b->isChecked())
+            b->click();
 }
 
 void DossierWindow::writeAddress(QLineEdit* field, const char* key)

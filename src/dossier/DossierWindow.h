@@ -60,6 +60,7 @@ private:
     void runRule(const RiskItem& item);
     void runRule(const char* routine);
     void writeAddress(QLineEdit* field, const char* key);
+    void copyT21HistoryToMainWindow();
     void print();
 
     OpenRecord& m_record;
