@@ -5,6 +5,7 @@
 #include "mainwindow/MainMenus.h"
 #include "core/TextForms.h"
 #include "core/WindowFit.h"
+#include "dossier/DossierHost.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
@@ -64,6 +65,8 @@ Form1::Form1(QWidget* parent)
         identityinput::install(field);
     connectToolbar2();
     new ReportCommands(*this, m_records);
+    // The medical record: its window is made on first use.
+    new dossier::DossierHost(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())

@@ -1,0 +1,57 @@
+#include "dossier/DossierHost.h"
+
+#include "core/CommandBinding.h"
+#include "core/OpenRecord.h"
+#include "dossier/DossierWindow.h"
+#include "records/RecordCommands.h"
+
+#include <QAction>
+
+namespace dossier {
+
+DossierHost::DossierHost(OpenRecord& record, RecordCommands& commands, std::function<bool()> openRule)
+    : QObject(record.mainWindow())
+    , m_record(record)
+    , m_commands(commands)
+    , m_openRule(std::move(openRule))
+{
+    setObjectName(QStringLiteral("DossierHost"));
+    connectCommand(record.command(QStringLiteral("mnuDOSSIER")), this, &DossierHost::open);
+    connectCommand(record.command(QStringLiteral("Toolbar2/Dossier")), this, &DossierHost::open);
+    commands.participants().add(this, {
+        [this](const QString& path) { return m_window ? m_window->writeTo(path) : QString(); },
+        [this](const QString&) { discard(); }});
+}
+
+void DossierHost::open()
+{
+    if (m_openRule && !m_openRule())
+        return;
+    DossierWindow* w = window();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+DossierWindow* DossierHost::window()
+{
+    if (!m_window)
+        m_window = new DossierWindow(m_record, m_commands, m_openMemo);
+    return m_window;
+}
+
+DossierWindow* DossierHost::existingWindow() const
+{
+    return m_window;
+}
+
+void DossierHost::discard()
+{
+    // The window holds the record it was made for: dropped unsaved, never written elsewhere.
+    if (DossierWindow* w = m_window) {
+        m_window = nullptr;
+        w->discard();
+    }
+}
+
+} // namespace dossier

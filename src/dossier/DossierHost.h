@@ -1,0 +1,45 @@
+#pragma once
+// The medical record as the main window knows it: connects "Ouvrir le &Dossier Médical" and the
+// right toolbar's "Dossier" button, creates the window on first use, and takes part in the
+// record commands (its sections written after the main window's at every save; the window
+// discarded when another record becomes current, so that it never writes one patient's data
+// into another's file).
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class OpenRecord;
+class RecordCommands;
+
+namespace dossier {
+
+class DossierWindow;
+
+class DossierHost : public QObject {
+    Q_OBJECT
+public:
+    // `openRule` is the right toolbar's common rule (a named patient, the record saved, the main
+    // window hidden); false stops the opening.
+    DossierHost(OpenRecord& record, RecordCommands& commands, std::function<bool()> openRule);
+
+    // Opens the window (created and loaded on first use; a hidden one is shown as it is).
+    void open();
+    // The window, created hidden and loaded when it does not exist yet: what other windows
+    // read the medical record's fields through.
+    DossierWindow* window();
+    // The existing window, or null.
+    DossierWindow* existingWindow() const;
+    // The opener of the patient's memos, given to the window's memo command.
+    void setMemoOpener(std::function<void(const QString& key)> openMemo) { m_openMemo = std::move(openMemo); }
+
+private:
+    void discard();
+
+    OpenRecord& m_record;
+    RecordCommands& m_commands;
+    std::function<bool()> m_openRule;
+    std::function<void(const QString&)> m_openMemo;
+    QPointer<DossierWindow> m_window;
+};
+
+} // namespace dossier

@@ -1,0 +1,182 @@
+#include "dossier/DossierSections.h"
+
+#include "core/TextForms.h"
+
+namespace dossier {
+
+namespace {
+
+const QString kDossier = QStringLiteral("DOSSIER");
+const QString kRhesus = QStringLiteral("RHESUS");
+const QString kMedical = QStringLiteral("ATCD_MED");
+const QString kTreatments = QStringLiteral("ATCD_TTT");
+// A damaged N cannot make a load read without end: no history is that long.
+constexpr long long kMaxHistoryIndex = 9999;
+
+QString read(const QString& section, const QString& key, const QString& fallback, const QString& path)
+{
+    return api_Profiles::stripNul(api_Profiles::readIni(section, key, fallback, path));
+}
+
+bool readFlag(const QString& key, bool fallback, const QString& path)
+{
+    return textforms::parseFlag(read(kDossier, key, textforms::flagText(fallback), path), fallback);
+}
+
+// A check box reads as ticked for "1" (any non-zero number).
+bool readBox(const QString& section, const QString& key, const QString& path)
+{
+    return textforms::parseWhole(read(section, key, QStringLiteral("0"), path)).value_or(0) != 0;
+}
+
+QString box(bool ticked)
+{
+    return ticked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void appendHistory(QList<api_Profiles::IniValue>& out, const QString& section, const QString& text)
+{
+    const QStringList lines = historyLines(text);
+    out.append({section, QStringLiteral("N"), QString::number(lines.size() - 1)});
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        out.append({section, QString::number(i), lines.at(i)});
+}
+
+} // namespace
+
+QStringList pregnancyKeys()
+{
+    return {QStringLiteral("DATE"), QStringLiteral("MODE"), QStringLiteral("TERME"), QStringLiteral("SEXE"),
+            QStringLiteral("PRENOM"), QStringLiteral("POIDS"), QStringLiteral("NOTE")};
+}
+
+QStringList historyLines(const QString& text)
+{
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return unified.split(QLatin1Char('\n'));
+}
+
+QString readHistory(const QString& section, const QString& path)
+{
+    const long long last = textforms::parseWhole(read(section, QStringLiteral("N"), QStringLiteral("0"), path)).value_or(0);
+    QStringList lines;
+    for (long long i = 0; i <= std::min(last, kMaxHistoryIndex); ++i)
+        lines << read(section, QString::number(i), {}, path);
+    return lines.join(QStringLiteral("\r\n")).trimmed();
+}
+
+int gestationCount(const QString& geste)
+{
+    const long long n = textforms::parseWhole(geste).value_or(0);
+    // A grid row per pregnancy: a negative or absurd count gives none.
+    return n < 0 || n > 99 ? 0 : static_cast<int>(n);
+}
+
+QString gestePareText(int gestations, const QString& pare)
+{
+    return QString::number(gestations) + QStringLiteral(" Geste ") + pare + QStringLiteral(" Pare");
+}
+
+DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& today)
+{
+    DossierValues v;
+    v.rhoDate = today;
+    if (path.isEmpty()) {
+        v.pregnancies.fill(QStringList(kPregnancyColumns, QString()), pregnancyCount);
+        return v;
+    }
+    v.sterilite = readBox(kDossier, QStringLiteral("STERILITE"), path);
+    v.sterilityType = read(kDossier, QStringLiteral("STERILITE TTT"), {}, path);
+    v.poidsInitial = read(kDossier, QStringLiteral("POIDS_INITIAL"), {}, path);
+    v.taInitiale = read(kDossier, QStringLiteral("TA_INITIALE"), {}, path);
+    const QStringList keys = pregnancyKeys();
+    for (int n = 1; n <= pregnancyCount; ++n) {
+        QStringList row;
+        for (const QString& key : keys)
+            row << read(QStringLiteral("GROSSESSE_") + QString::number(n), key, {}, path);
+        v.pregnancies << row;
+    }
+    v.groupe = read(kDossier, QStringLiteral("GROUPE"), {}, path);
+    v.rhesusPositive = readFlag(QStringLiteral("RHESUS"), true, path);
+    v.toxoplasmosisPositive = readFlag(QStringLiteral("TOXOPLASMOSE"), false, path);
+    v.rubellaPositive = readFlag(QStringLiteral("RUBEOLE"), true, path);
+    v.syphilisPositive = readFlag(QStringLiteral("SYPHILIS"), false, path);
+    v.hivPositive = readFlag(QStringLiteral("VIH"), false, path);
+    v.atcdT21 = readFlag(QStringLiteral("ATCD_T21"), false, path);
+    v.atcdNftn = readFlag(QStringLiteral("ATCD_NFTN"), false, path);
+    v.folicAcid = readFlag(QStringLiteral("B9"), false, path);
+    v.alcohol = readFlag(QStringLiteral("ALCOOL"), false, path);
+    v.drugUse = readFlag(QStringLiteral("TOXICO"), false, path);
+    v.atcdDiabetes = readFlag(QStringLiteral("ATCD_DIABETE"), false, path);
+    v.tobacco = readFlag(QStringLiteral("TABAC"), false, path);
+    v.glycaemiaDone = readBox(kDossier, QStringLiteral("GLYCEMIE_FAIT"), path);
+    v.glycaemiaFasting = read(kDossier, QStringLiteral("GLYCEMIE_JEUN"), QStringLiteral("0"), path);
+    v.glycaemiaPostLoad = read(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("0"), path);
+    v.maladies = readHistory(kMedical, path);
+    v.treatments = readHistory(kTreatments, path);
+    v.rhophyllac = read(kRhesus, QStringLiteral("RHOPHYLLAC"), QStringLiteral("RHOPHYLLAC 300"), path);
+    v.rhoDone = readBox(kRhesus, QStringLiteral("FAIT"), path);
+    v.rhoDate = textforms::parseDate(read(kRhesus, QStringLiteral("DATE"), {}, path)).value_or(today);
+    return v;
+}
+
+QList<api_Profiles::IniValue> dossierIniValues(const DossierValues& v)
+{
+    using textforms::flagText;
+    QList<api_Profiles::IniValue> out;
+    auto dossier = [&out](const char* key, const QString& value) {
+        out.append({kDossier, QString::fromLatin1(key), value});
+    };
+    dossier("STERILITE", box(v.sterilite));
+    dossier("STERILITE TTT", v.sterilite ? v.sterilityType : QString());
+    dossier("GROUPE", v.groupe);
+    dossier("RHESUS", flagText(v.rhesusPositive));
+    dossier("TOXOPLASMOSE", flagText(v.toxoplasmosisPositive));
+    dossier("RUBEOLE", flagText(v.rubellaPositive));
+    dossier("SYPHILIS", flagText(v.syphilisPositive));
+    dossier("VIH", flagText(v.hivPositive));
+    dossier("POIDS_INITIAL", v.poidsInitial);
+    dossier("TA_INITIALE", v.taInitiale);
+    dossier("ATCD_T21", flagText(v.atcdT21));
+    dossier("ATCD_NFTN", flagText(v.atcdNftn));
+    dossier("B9", flagText(v.folicAcid));
+    dossier("ALCOOL", flagText(v.alcohol));
+    dossier("TOXICO", flagText(v.drugUse));
+    dossier("ATCD_DIABETE", flagText(v.atcdDiabetes));
+    dossier("TABAC", flagText(v.tobacco));
+    const QStringList keys = pregnancyKeys();
+    for (qsizetype n = 0; n < v.pregnancies.size(); ++n) {
+        const QString section = QStringLiteral("GROSSESSE_") + QString::number(n + 1);
+        for (int c = 0; c < kPregnancyColumns; ++c)
+            out.append({section, keys.at(c), v.pregnancies.at(n).value(c)});
+    }
+    dossier("GLYCEMIE_FAIT", box(v.glycaemiaDone));
+    dossier("GLYCEMIE_JEUN", v.glycaemiaFasting);
+    dossier("GLYCEMIE_CHARGE", v.glycaemiaPostLoad);
+    appendHistory(out, kMedical, v.maladies);
+    appendHistory(out, kTreatments, v.treatments);
+    out.append({kRhesus, QStringLiteral("RHOPHYLLAC"), v.rhophyllac});
+    out.append({kRhesus, QStringLiteral("FAIT"), box(v.rhoDone)});
+    out.append({kRhesus, QStringLiteral("DATE"), textforms::dateText(v.rhoDate)});
+    return out;
+}
+
+bool writeDossier(const QString& path, const DossierValues& values, QString* error)
+{
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Le dossier médical n'a pas été enregistré : la fiche n'a pas encore de fichier");
+        return false;
+    }
+    if (api_Profiles::writeIniValues(dossierIniValues(values), path))
+        return true;
+    if (error) {
+        const QString reason = api_Profiles::lastError();
+        *error = QStringLiteral("Le dossier médical n'a pas été enregistré dans ") + path
+            + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason);
+    }
+    return false;
+}
+
+} // namespace dossier

@@ -1,0 +1,72 @@
+#pragma once
+// The medical record's sections of the record file (DOSSIER, GROSSESSE_n, ATCD_MED, ATCD_TTT,
+// RHESUS) as plain values: what a load reads with its defaults, and the values a save writes,
+// in their order, in one replace of the file.
+#include "platform/Ini.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dossier {
+
+// Columns 1 to 7 of an obstetric-history row, in the order of their keys.
+inline constexpr int kPregnancyColumns = 7;
+QStringList pregnancyKeys(); // DATE, MODE, TERME, SEXE, PRENOM, POIDS, NOTE
+
+struct DossierValues {
+    // [DOSSIER]
+    bool sterilite = false;           // STERILITE: check box
+    QString sterilityType;            // STERILITE TTT: written empty when the box is clear
+    QString poidsInitial;             // POIDS_INITIAL
+    QString taInitiale;               // TA_INITIALE
+    QString groupe;                   // GROUPE
+    bool rhesusPositive = true;       // RHESUS: flag
+    bool toxoplasmosisPositive = false;
+    bool rubellaPositive = true;
+    bool syphilisPositive = false;
+    bool hivPositive = false;
+    bool atcdT21 = false;
+    bool atcdNftn = false;
+    bool folicAcid = false;           // B9
+    bool alcohol = false;
+    bool drugUse = false;             // TOXICO
+    bool atcdDiabetes = false;
+    bool tobacco = false;             // TABAC
+    bool glycaemiaDone = false;       // GLYCEMIE_FAIT: check box
+    QString glycaemiaFasting = QStringLiteral("0");  // GLYCEMIE_JEUN
+    QString glycaemiaPostLoad = QStringLiteral("0"); // GLYCEMIE_CHARGE
+    // [GROSSESSE_n], n = 1 ... rows: each row holds kPregnancyColumns texts.
+    QList<QStringList> pregnancies;
+    // [ATCD_MED], [ATCD_TTT]: lines separated by CR LF.
+    QString maladies;
+    QString treatments;
+    // [RHESUS]
+    QString rhophyllac = QStringLiteral("RHOPHYLLAC 300");
+    bool rhoDone = false;             // FAIT: check box
+    QDate rhoDate;                    // DATE: today when absent
+};
+
+// Reads the sections from `path` with their defaults; `pregnancyCount` rows of GROSSESSE_n are
+// read. An empty path gives the defaults. Never writes.
+DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& today);
+
+// Every value a save writes, in the order of the save.
+QList<api_Profiles::IniValue> dossierIniValues(const DossierValues& values);
+
+// Writes the sections into `path` in one replace; false with the reason, naming the file, in
+// `error`.
+bool writeDossier(const QString& path, const DossierValues& values, QString* error);
+
+// A multi-line text as the lines it is stored as (CR LF or LF between lines), and back.
+QStringList historyLines(const QString& text);
+// Reads section/N and the keys 0..N, joined by CR LF, blanks around removed.
+QString readHistory(const QString& section, const QString& path);
+
+// The number of pregnancies typed in the main window's `Geste` field: 0 when not a number.
+int gestationCount(const QString& geste);
+// "2 Geste 1 Pare".
+QString gestePareText(int gestations, const QString& pare);
+
+} // namespace dossier

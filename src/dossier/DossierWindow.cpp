@@ -1,0 +1,354 @@
+#include "dossier/DossierWindow.h"
+
+#include "core/CommandBinding.h"
+#include "core/IdentityInput.h"
+#include "core/OpenRecord.h"
+#include "core/TextForms.h"
+#include "core/WidgetProps.h"
+#include "dossier/ObstetricGridEditor.h"
+#include "dossier/RiskFactorRules.h"
+#include "platform/Clock.h"
+#include "platform/Ini.h"
+#include "platform/Print.h"
+#include "platform/Prompts.h"
+#include "records/RecordCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+
+using prompts::Icon;
+
+namespace dossier {
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("DOSSIER MEDICAL");
+
+void applyCaptionStyle(QGroupBox* frame, bool emphasised)
+{
+    const CaptionStyle style = captionStyle(emphasised);
+    QPalette p = frame->palette();
+    p.setColor(QPalette::WindowText, style.colour);
+    frame->setPalette(p);
+    frame->setProperty("foreColour", style.colour);
+    QFont f = frame->font();
+    f.setPointSize(style.pointSize);
+    frame->setFont(f);
+    frame->setProperty("relief", style.relief);
+}
+
+QString shortDate(const QDate& d)
+{
+    return d.isValid() ? textforms::dateText(d) : QString();
+}
+
+// The main window's own field of that name (the medical record has fields of the same names).
+QLineEdit* mainWindowField(QWidget* mainWindow, const QString& name)
+{
+    for (QLineEdit* e : mainWindow->findChildren<QLineEdit*>(name))
+        if (e->window() == mainWindow)
+            return e;
+    return nullptr;
+}
+
+} // namespace
+
+DossierWindow::DossierWindow(OpenRecord& record, RecordCommands& commands, std::function<void(const QString&)> openMemo)
+    : QMainWindow(record.mainWindow(), Qt::Window)
+    , m_record(record)
+    , m_commands(commands)
+    , m_openMemo(std::move(openMemo))
+{
+    setObjectName(QStringLiteral("frm_DOSSIER"));
+    setWindowTitle(QStringLiteral("DOSSIER MEDICAL"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_w = buildDossierWidgets(this);
+    m_grid = new ObstetricGridEditor(m_w.TAB_OBS, m_w.SaisieTEXT);
+    for (QLineEdit* field : {m_w.RUE, m_w.VILLE})
+        identityinput::install(field);
+    connectRules();
+    connectCommands();
+    Load_INI();
+}
+
+DossierWindow::~DossierWindow() = default;
+
+void DossierWindow::Load_INI()
+{
+    const PregnancySnapshot s = m_record.snapshot();
+    const ProgramState& state = m_record.state();
+    m_w.CADRE_Signaletique->setTitle(
+        widgetprops::captionText(QStringLiteral("Signalétique [") + api_Profiles::stripNul(state.recordName) + QStringLiteral("]")));
+    m_w.NOM->setText(s.TITRE + QLatin1Char(' ') + s.Nom + QLatin1Char(' ') + s.Prenom);
+    m_w.DDN->setText(shortDate(s.dt_DDN));
+    m_w.AGE->setText(s.Age);
+    m_w.RUE->setText(s.RUE);
+    m_w.VILLE->setText(s.VILLE);
+    const int g = gestationCount(s.Geste);
+    m_w.GESTEPARE->setText(gestePareText(g, s.Pare));
+    widgetprops::setTag(m_w.GESTEPARE, QString::number(g));
+    m_w.DDR->setText(QStringLiteral("Dernières Règles le ") + shortDate(s.dt_DDR));
+    m_w.DDG->setText(QStringLiteral("Conception le ") + shortDate(s.DT_DDG));
+    m_w.DPA->setText(QStringLiteral("Accouchement prévu autour du ") + shortDate(textforms::addMonths(s.DT_DDG, 9)));
+    apply(readDossier(state.recordFile, g, clock_service::today()));
+}
+
+void DossierWindow::apply(const DossierValues& v)
+{
+    m_w.chk_sterilite->setChecked(v.sterilite);
+    m_w.combo_sterilite_type->setEditText(v.sterilityType);
+    m_w.Poids_INITIAL->setText(v.poidsInitial);
+    m_w.TA_INITIALE->setText(v.taInitiale);
+    m_grid->fill(v.pregnancies);
+    m_w.GROUPE->setEditText(v.groupe);
+    m_w.RHESUS.setMarked(v.rhesusPositive);
+    m_w.TOXOPLASMOSE.setMarked(v.toxoplasmosisPositive);
+    m_w.RUBEOLE.setMarked(v.rubellaPositive);
+    m_w.SYPHILIS.setMarked(v.syphilisPositive);
+    m_w.VIH.setMarked(v.hivPositive);
+    m_w.atcd_T21.setMarked(v.atcdT21);
+    m_w.atcd_NFTN.setMarked(v.atcdNftn);
+    m_w.B9.setMarked(v.folicAcid);
+    m_w.ALCOOL.setMarked(v.alcohol);
+    m_w.TOXICO.setMarked(v.drugUse);
+    m_w.Diabete.setMarked(v.atcdDiabetes);
+    m_w.tabac.setMarked(v.tobacco);
+    m_w.chk_OMS_fait->setChecked(v.glycaemiaDone);
+    m_w.glycemie_a_jeun->setText(v.glycaemiaFasting);
+    m_w.glycemie_post_charge->setText(v.glycaemiaPostLoad);
+    for (const RiskItem& item : riskItems())
+        runRule(item);
+    m_w.maladies->setPlainText(v.maladies);
+    m_w.TTT->setPlainText(v.treatments);
+    m_w.combo_rho->setEditText(v.rhophyllac);
+    m_w.chk_RHO->setChecked(v.rhoDone);
+    m_w.DATE_RHO->setDate(v.rhoDate);
+}
+
+DossierValues DossierWindow::values() const
+{
+    DossierValues v;
+    v.sterilite = m_w.chk_sterilite->isChecked();
+    v.sterilityType = m_w.combo_sterilite_type->currentText();
+    v.poidsInitial = m_w.Poids_INITIAL->text();
+    v.taInitiale = m_w.TA_INITIALE->text();
+    v.groupe = m_w.GROUPE->currentText();
+    v.rhesusPositive = m_w.RHESUS.isMarked();
+    v.toxoplasmosisPositive = m_w.TOXOPLASMOSE.isMarked();
+    v.rubellaPositive = m_w.RUBEOLE.isMarked();
+    v.syphilisPositive = m_w.SYPHILIS.isMarked();
+    v.hivPositive = m_w.VIH.isMarked();
+    v.atcdT21 = m_w.atcd_T21.isMarked();
+    v.atcdNftn = m_w.atcd_NFTN.isMarked();
+    v.folicAcid = m_w.B9.isMarked();
+    v.alcohol = m_w.ALCOOL.isMarked();
+    v.drugUse = m_w.TOXICO.isMarked();
+    v.atcdDiabetes = m_w.Diabete.isMarked();
+    v.tobacco = m_w.tabac.isMarked();
+    v.pregnancies = m_grid->rows();
+    v.glycaemiaDone = m_w.chk_OMS_fait->isChecked();
+    v.glycaemiaFasting = m_w.glycemie_a_jeun->text();
+    v.glycaemiaPostLoad = m_w.glycemie_post_charge->text();
+    v.maladies = m_w.maladies->toPlainText();
+    v.treatments = m_w.TTT->toPlainText();
+    v.rhophyllac = m_w.combo_rho->currentText();
+    v.rhoDone = m_w.chk_RHO->isChecked();
+    v.rhoDate = m_w.DATE_RHO->date();
+    return v;
+}
+
+QString DossierWindow::writeTo(const QString& path) const
+{
+    QString error;
+    writeDossier(path, values(), &error);
+    return error;
+}
+
+bool DossierWindow::save()
+{
+    // The patient folder's own failure is the main window's to report at its saves.
+    m_commands.patientFolderStep();
+    const QString error = writeTo(m_record.state().recordFile);
+    if (error.isEmpty())
+        return true;
+    prompts::msgBox(error, kSaveTitle, Icon::Error);
+    return false;
+}
+
+void DossierWindow::discard()
+{
+    m_discarded = true;
+    close();
+}
+
+void DossierWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_discarded)
+        save();
+    event->accept();
+    // A window discarded while hidden (made for reading its fields) leaves the main window be.
+    if (isVisible())
+        m_record.showMainWindow();
+}
+
+void DossierWindow::MAJ_RHESUS() { runRule("MAJ_RHESUS"); }
+void DossierWindow::MAJ_TOXOPLASMOSE() { runRule("MAJ_TOXOPLASMOSE"); }
+void DossierWindow::MAJ_RUBEOLE() { runRule("MAJ_RUBEOLE"); }
+void DossierWindow::MAJ_SYPHILIS() { runRule("MAJ_SYPHILIS"); }
+void DossierWindow::MAJ_VIH() { runRule("MAJ_VIH"); }
+void DossierWindow::MAJ_ACTD_T21() { runRule("MAJ_ACTD_T21"); }
+void DossierWindow::MAJ_ATCD_NFTN() { runRule("MAJ_ATCD_NFTN"); }
+void DossierWindow::MAJ_B9() { runRule("MAJ_B9"); }
+void DossierWindow::MAJ_TABAC() { runRule("MAJ_TABAC"); }
+void DossierWindow::MAJ_ALCOOL() { runRule("MAJ_ALCOOL"); }
+void DossierWindow::MAJ_TOXICO() { runRule("MAJ_TOXICO"); }
+
+void DossierWindow::runRule(const char* routine)
+{
+    if (const RiskItem* item = riskItem(QString::fromLatin1(routine)))
+        runRule(*item);
+}
+
+void DossierWindow::runRule(const RiskItem& item)
+{
+    OptionPair* pair = m_w.pair(QString::fromLatin1(item.pair));
+    if (!pair)
+        return;
+    applyCaptionStyle(pair->frame, isEmphasised(item, pair->isMarked()));
+    // A negative rhesus opens the anti-D prevention.
+    if (pair == &m_w.RHESUS)
+        m_w.cadre_RHO->setVisible(!pair->isMarked());
+}
+
+void DossierWindow::connectRules()
+{
+    for (const RiskItem& item : riskItems()) {
+        OptionPair* pair = m_w.pair(QString::fromLatin1(item.pair));
+        for (QRadioButton* option : {pair->marked, pair->other})
+            connect(option, &QRadioButton::clicked, this, [this, &item] { runRule(item); });
+    }
+    // CMV and varicella belong to the toxoplasmosis and rubella groups: a click on them runs
+    // those routines, which read only the toxoplasmosis or rubella answer.
+    for (QRadioButton* option : {m_w.CMV.marked, m_w.CMV.other})
+        connect(option, &QRadioButton::clicked, this, &DossierWindow::MAJ_TOXOPLASMOSE);
+    for (QRadioButton* option : {m_w.Varicelle.marked, m_w.Varicelle.other})
+        connect(option, &QRadioButton::clicked, this, &DossierWindow::MAJ_RUBEOLE);
+
+    // Both windows write DOSSIER/ATCD_T21: the main window's answer follows this one, so that
+    // its next save does not undo the answer given here.
+    for (QRadioButton* option : {m_w.atcd_T21.marked, m_w.atcd_T21.other})
+        connect(option, &QRadioButton::clicked, this, &DossierWindow::copyT21HistoryToMainWindow);
+
+    connect(m_w.chk_RHO, &QCheckBox::toggled, m_w.DATE_RHO, &QWidget::setVisible);
+    connect(m_w.chk_sterilite, &QCheckBox::toggled, m_w.combo_sterilite_type, &QWidget::setVisible);
+    connect(m_w.chk_sterilite, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (ticked)
+            m_w.combo_sterilite_type->setFocus();
+    });
+    connect(m_w.chk_OMS_fait, &QCheckBox::toggled, m_w.cadre_OMS_fait, &QWidget::setVisible);
+    connect(m_w.chk_OMS_fait, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (ticked)
+            m_w.glycemie_a_jeun->setFocus();
+    });
+    connect(m_w.glycemie_post_charge, &QLineEdit::editingFinished, this, [this] {
+        m_w.cadre_diabete->setVisible(showsDiabetesFrame(m_w.glycemie_post_charge->text()));
+    });
+    for (QLineEdit* box : {m_w.glycemie_a_jeun, m_w.glycemie_post_charge})
+        box->installEventFilter(this);
+
+    connect(m_w.RUE, &QLineEdit::editingFinished, this, [this] { writeAddress(m_w.RUE, "RUE"); });
+    connect(m_w.VILLE, &QLineEdit::editingFinished, this, [this] { writeAddress(m_w.VILLE, "VILLE"); });
+    for (QLineEdit* field : {m_w.RUE, m_w.VILLE})
+        field->setProperty("writtenText", field->text());
+}
+
+void DossierWindow::copyT21HistoryToMainWindow()
+{
+    const QString option = m_w.atcd_T21.isMarked() ? QStringLiteral("atcd_T21(0)") : QStringLiteral("atcd_T21(1)");
+    QWidget* main = m_record.mainWindow();
+    for (QRadioButton* b : main->findChildren<QRadioButton*>(option))
+        if (b->window() == main && !b->isChecked())
+            b->click();
+}
+
+void DossierWindow::writeAddress(QLineEdit* field, const char* key)
+{
+    // Only an edit writes: leaving an unchanged field keeps the file as it is.
+    if (field->text() == field->property("writtenText").toString())
+        return;
+    field->setProperty("writtenText", field->text());
+    const QString file = m_record.state().recordFile;
+    if (!file.isEmpty() && !api_Profiles::writeIni(QStringLiteral("T21"), QString::fromLatin1(key), field->text(), file))
+        prompts::msgBox(api_Profiles::lastError(), kSaveTitle, Icon::Error);
+    if (QLineEdit* own = mainWindowField(m_record.mainWindow(), QString::fromLatin1(key))) {
+        own->setText(field->text());
+        emit own->editingFinished();
+    }
+}
+
+bool DossierWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::FocusIn) {
+        // Entering a glycaemia selects 4 characters from the insertion point: typing replaces them.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        QTimer::singleShot(0, box, [box, reason] {
+            const int from = reason == Qt::MouseFocusReason ? box->cursorPosition() : 0;
+            box->setSelection(from, 4);
+        });
+    } else if (box == m_w.glycemie_a_jeun && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && key->key() != Qt::Key_Backspace && text.at(0).isPrint()
+            && !acceptsGlycaemiaCharacter(text.at(0))) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void DossierWindow::connectCommands()
+{
+    connect(m_w.mnu_EXPLORE_DOS, &QAction::triggered, &m_commands, &RecordCommands::explorePatientFolder);
+    connect(m_w.mnuSAVE, &QAction::triggered, this, &DossierWindow::save);
+    connect(m_w.mnuPRINT, &QAction::triggered, this, &DossierWindow::print);
+    connect(m_w.mnuCLOSE, &QAction::triggered, this, &QWidget::close);
+    m_w.mnu_MEMO->setEnabled(static_cast<bool>(m_openMemo));
+    connect(m_w.mnu_MEMO, &QAction::triggered, this, [this] {
+        if (m_openMemo)
+            m_openMemo(QStringLiteral("DOSSIER"));
+    });
+    for (QAction* a : m_w.Toolbar1->actions()) {
+        if (a->objectName() == QStringLiteral("Print"))
+            connect(a, &QAction::triggered, m_w.mnuPRINT, &QAction::trigger);
+        else if (a->objectName() == QStringLiteral("Close"))
+            connect(a, &QAction::triggered, m_w.mnuCLOSE, &QAction::trigger);
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void DossierWindow::print()
+{
+    // At once, without a question: the client area as it is shown.
+    QString error;
+    if (!printing::printWidgetImage(centralWidget(), nullptr, &error))
+        prompts::msgBox(error, QStringLiteral("mnuPRINT"), Icon::Error);
+}
+
+} // namespace dossier

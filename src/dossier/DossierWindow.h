@@ -1,0 +1,74 @@
+#pragma once
+// The medical record window (frm_DOSSIER): fills itself from the main window and the record
+// file when created, applies the risk-factor rules, writes its sections at Ctrl+S and at every
+// closing, and shows the main window again when it closes.
+#include "dossier/DossierSections.h"
+#include "dossier/DossierWidgets.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class OpenRecord;
+class RecordCommands;
+
+namespace dossier {
+
+class ObstetricGridEditor;
+struct RiskItem;
+
+class DossierWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `openMemo` opens the patient's memo of a key; the memo command stays disabled without it.
+    DossierWindow(OpenRecord& record, RecordCommands& commands, std::function<void(const QString&)> openMemo = {});
+    ~DossierWindow() override;
+
+    const DossierWidgets& widgets() const { return m_w; }
+    // The persisted fields as they stand.
+    DossierValues values() const;
+
+    // Writes the sections into `path`; the failure's description, naming the file, or empty.
+    QString writeTo(const QString& path) const;
+    // Ctrl+S and closing: patient folder, then the sections into the record's own file. A
+    // failure is reported once, with the file's path. True when written.
+    bool save();
+    // Closes without saving: another record became current.
+    void discard();
+
+    // The risk-factor routines: each re-evaluates its own frame from the current selection.
+    void MAJ_RHESUS();
+    void MAJ_TOXOPLASMOSE();
+    void MAJ_RUBEOLE();
+    void MAJ_SYPHILIS();
+    void MAJ_VIH();
+    void MAJ_ACTD_T21();
+    void MAJ_ATCD_NFTN();
+    void MAJ_B9();
+    void MAJ_TABAC();
+    void MAJ_ALCOOL();
+    void MAJ_TOXICO();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Load_INI();
+    void apply(const DossierValues& v);
+    void connectRules();
+    void connectCommands();
+    void runRule(const RiskItem& item);
+    void runRule(const char* routine);
+    void writeAddress(QLineEdit* field, const char* key);
+    void copyT21HistoryToMainWindow();
+    void print();
+
+    OpenRecord& m_record;
+    RecordCommands& m_commands;
+    std::function<void(const QString&)> m_openMemo;
+    DossierWidgets m_w;
+    ObstetricGridEditor* m_grid = nullptr;
+    bool m_discarded = false;
+};
+
+} // namespace dossier
