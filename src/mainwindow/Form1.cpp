@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
+#include "followup/FollowUpCommands.h"
 #include "risk/PanelSnapshot.h"
 #include "risk/RiskPanel.h"
 
@@ -64,6 +65,11 @@ Form1::Form1(QWidget* parent)
         identityinput::install(field);
     connectToolbar2();
     new ReportCommands(*this, m_records);
+    auto* followUp = new followup::FollowUpCommands(*this, *m_records);
+    connectCommand(toolAction(m_toolbar2, QStringLiteral("Mail")), this, [this, followUp] {
+        if (namedPatientSavedAndHidden())
+            followUp->open();
+    });
     qApp->installEventFilter(this);
     windowfit::watchFrames(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())
