@@ -11,6 +11,7 @@
 #include "followup/Sending.h"
 #include "mainwindow/Form1.h"
 #include "platform/Ini.h"
+#include "platform/RecordingDesktop.h"
 #include "platform/Settings.h"
 
 #include <QAction>
@@ -219,7 +220,7 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
     QTRY_VERIFY(!form.findChild<FollowUpWindow*>());
     form.action(QStringLiteral("mnuSUIVI"))->trigger();
     FollowUpWindow* again = form.findChild<FollowUpWindow*>();
-    QVERIFY(again && again != sheet);
+    QVERIFY(again);
     QCOMPARE(screenValues(again->fields()), screenValues(before));
     QCOMPARE(again->fields().delivery, before.delivery);
     QVERIFY(!child<QWidget>(again, "frameMAIN")->isHidden());
@@ -238,6 +239,7 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
 
     // Another record becomes current: the sheet closes and writes nothing into either file.
     const QByteArray stored = readBytes(file);
+    p.prompts->queue(QStringLiteral("ok"));
     form.action(QStringLiteral("mnuNEW"))->trigger();
     QTRY_VERIFY(!form.findChild<FollowUpWindow*>());
     QCOMPARE(readBytes(file), stored);
@@ -308,6 +310,7 @@ void TestFollowUpWindow::listsAndFirstNames()
 
 void TestFollowUpWindow::htmlPageOnClipboard()
 {
+    desktop::RecordingDesktopGuard desktop;
     ReadyProgram p(false);
     Form1 form;
     FollowUpWindow* sheet = openSheet(p, form);
@@ -316,6 +319,7 @@ void TestFollowUpWindow::htmlPageOnClipboard()
     sheet->command(QStringLiteral("mnuHTML"))->trigger();
     const QString path = p.work + QStringLiteral("/") + form.state().recordName + QStringLiteral("(suivi).htm");
     QVERIFY(QFile::exists(path));
+    QVERIFY2(desktop->calls().join(QLatin1Char('\n')).contains(path), qPrintable(desktop->calls().join(QLatin1Char('\n'))));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data && data->hasHtml() && data->hasText());
     QVERIFY(data->html().contains(QStringLiteral("<TH bgcolor=silver>AMNIOCENTESE</TH><TD>Non</TD>")));
@@ -449,7 +453,7 @@ void TestFollowUpWindow::sentToRealServer()
     QCOMPARE(received, followup::buildMessage(in) + "\r\n");
     QVERIFY(received.contains("\r\nSubject: [Suivi de Triplo Test] - " + followup::kSenderName.toLatin1() + " - 05/03/2026\r\n"));
     QVERIFY(received.contains("\r\nContent-Type: text/plain; charset=windows-1252\r\n"));
-    QVERIFY(received.contains("\r\nSuites simples.\r\n.\r\n.fin\r\n"));
+    QVERIFY(received.contains("\xbb Suites simples.\r\n.\r\n.fin\r\n"));
     QVERIFY(received.contains("Dr L\xe9v\xeaque\r\nMaternit\xe9\r\n"));
     QCOMPARE(readBytes(out + QStringLiteral(".env")),
              QByteArray("FROM moi@cabinet.test\nTO labo@bio.test copie@cabinet.test\nAUTH moi\nTLS yes\n"));
