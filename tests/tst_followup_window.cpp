@@ -34,6 +34,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace testsupport;
@@ -170,6 +171,7 @@ private slots:
     void lostToFollowUp();
     void listsAndFirstNames();
     void htmlPageOnClipboard();
+    void rightToolbarClipAndPrint();
     void mailWindowKeepsItsSettings();
     void untouchedMessageRefused();
     void sentToRealServer();
@@ -325,6 +327,51 @@ void TestFollowUpWindow::htmlPageOnClipboard()
     QVERIFY(data->html().contains(QStringLiteral("<TH bgcolor=silver>AMNIOCENTESE</TH><TD>Non</TD>")));
     QVERIFY(data->text().contains(QStringLiteral("AMNIOCENTESE")));
     QVERIFY(!data->text().contains(QStringLiteral("<TD>")));
+}
+
+void TestFollowUpWindow::rightToolbarClipAndPrint()
+{
+    QTemporaryDir prints;
+    qputenv("VELMARINE_PRINT_DIR", prints.path().toUtf8());
+    auto unset = qScopeGuard([] { qunsetenv("VELMARINE_PRINT_DIR"); });
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    form.show();
+    typeIdentity(form, QStringLiteral("dupont"), QStringLiteral("marie"));
+    // The right toolbar's rule: the record is saved (through the save dialog the first time)
+    // and the main window hidden while the sheet is open.
+    p.prompts->queue(form.state().recordPath);
+    form.command(QStringLiteral("Toolbar2/Mail"))->trigger();
+    FollowUpWindow* sheet = form.findChild<FollowUpWindow*>();
+    QVERIFY(sheet && sheet->isVisible());
+    QVERIFY(!form.isVisible());
+    QVERIFY(QFile::exists(form.state().recordFile));
+    child<QCheckBox>(sheet, "c_perdue")->click();
+    QVERIFY(!sheet->isModified()); // "Perdue de vue" alone does not mark the sheet
+    child<QRadioButton>(sheet, "AO_2")->click();
+    QVERIFY(sheet->isModified());
+
+    p.prompts->clear();
+    p.prompts->queue(QStringLiteral("ok"));
+    sheet->command(QStringLiteral("Clip"))->trigger();
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("COPIER AU PRESSE PAPIER ?"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), sheet->texteSUIVI());
+
+    p.prompts->queue(QStringLiteral("ok"));
+    sheet->command(QStringLiteral("mnuPRINT"))->trigger();
+    QCOMPARE(p.prompts->records().at(1).text, QStringLiteral("Voulez vous imprimer le formulaire ?"));
+    QCOMPARE(QDir(prints.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
+    QVERIFY(!child<QToolBar>(sheet, "Toolbar1")->isHidden());
+
+    // Closing a modified sheet asks, then the main window comes back.
+    p.prompts->queue(QStringLiteral("cancel"));
+    sheet->command(QStringLiteral("Close"))->trigger();
+    QTRY_VERIFY(!form.findChild<FollowUpWindow*>());
+    QCOMPARE(p.prompts->records().at(2).title, QStringLiteral("Les données de suivi ont été modifiées"));
+    QVERIFY(form.isVisible());
+    QVERIFY(!api_Profiles::findIni(QStringLiteral("FICHE SUIVI"), QStringLiteral("NOMBRE"), form.state().recordFile));
+    QVERIFY(p.prompts->failures().isEmpty());
 }
 
 void TestFollowUpWindow::mailWindowKeepsItsSettings()

@@ -13,14 +13,10 @@ namespace followup {
 FollowUpCommands::FollowUpCommands(OpenRecord& record, RecordCommands& commands)
     : QObject(record.mainWindow())
     , m_record(record)
+    , m_commands(commands)
 {
     setObjectName(QStringLiteral("FollowUpCommands"));
     connectCommand(record.command(QStringLiteral("mnuSUIVI")), this, &FollowUpCommands::open);
-    // The sheet belongs to the record it was opened for: it never writes into another one.
-    commands.participants().add(this, {nullptr, [this](const QString&) {
-                                           if (m_window)
-                                               m_window->discard();
-                                       }});
 }
 
 void FollowUpCommands::open()
@@ -28,8 +24,12 @@ void FollowUpCommands::open()
     if (api_Profiles::isNul(m_record.state().recordName))
         if (QAction* saveAs = m_record.command(QStringLiteral("mnuDIALOG_SAVEAS")))
             saveAs->trigger();
-    if (!m_window)
+    if (!m_window) {
         m_window = new FollowUpWindow(m_record, m_record.mainWindow());
+        // The sheet belongs to the record it was opened for: it never writes into another one.
+        FollowUpWindow* window = m_window;
+        m_commands.participants().add(window, {nullptr, [window](const QString&) { window->discard(); }});
+    }
     m_window->openSheet();
 }
 

@@ -23,6 +23,7 @@ public:
 
 private:
     OpenRecord& m_record;
+    RecordCommands& m_commands;
     QPointer<FollowUpWindow> m_window;
 };
 
