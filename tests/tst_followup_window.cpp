@@ -174,6 +174,7 @@ private slots:
     void rightToolbarClipAndPrint();
     void mailWindowKeepsItsSettings();
     void untouchedMessageRefused();
+    void sentToRealServer_data();
     void sentToRealServer();
     void recipientRefusedByScriptedServer();
     void silentServerCancelled();
@@ -420,8 +421,16 @@ void TestFollowUpWindow::untouchedMessageRefused()
     QCOMPARE(p.prompts->records().size(), 2);
 }
 
+void TestFollowUpWindow::sentToRealServer_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("certificate trusted") << true;
+    QTest::newRow("certificate of no known authority") << false;
+}
+
 void TestFollowUpWindow::sentToRealServer()
 {
+    QFETCH(bool, trusted);
     if (!hasAiosmtpd())
         QSKIP("/usr/bin/python3 lacks aiosmtpd (Debian package python3-aiosmtpd)");
     QTemporaryDir dir;
@@ -439,7 +448,8 @@ void TestFollowUpWindow::sentToRealServer()
     // The test's own authority is trusted for this run, beside the system's.
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     const QList<QSslCertificate> saved = ssl.caCertificates();
-    ssl.addCaCertificates(cert);
+    if (trusted)
+        ssl.addCaCertificates(cert);
     QSslConfiguration::setDefaultConfiguration(ssl);
     auto restoreCa = qScopeGuard([saved] {
         QSslConfiguration c = QSslConfiguration::defaultConfiguration();
@@ -476,12 +486,27 @@ void TestFollowUpWindow::sentToRealServer()
 
     p.prompts->queue(QStringLiteral("ok"));           // the message shown before sending
     p.prompts->queueText(QStringLiteral("s3cret"));   // no secret store: the password is asked
-    p.prompts->queue(QStringLiteral("ok"));           // "Le message a été transmis."
+    p.prompts->queue(QStringLiteral("ok"));           // "Le message a été transmis.", or the TLS error
     sheet->command(QStringLiteral("mnuMAIL"))->trigger();
     QPointer<MailWindow> mail = sheet->mailWindow();
     QVERIFY(mail);
     QCOMPARE(child<QLineEdit>(mail, "txtObjet")->text(), QStringLiteral("[T21] ") + child<QLabel>(sheet, "NOM")->text());
     mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    if (!trusted) {
+        // The certificate fails the check: the socket's error is shown, nothing of the message
+        // nor the password leaves, and the user cancels.
+        QTRY_COMPARE_WITH_TIMEOUT(p.prompts->records().size(), 3, 60000);
+        QCOMPARE(p.prompts->records().at(2).title, QStringLiteral("Envoi de la fiche"));
+        QCOMPARE(p.prompts->records().at(2).icon, prompts::Icon::Error);
+        QVERIFY(mail && mail->sending());
+        QCOMPARE(mail->sending()->state(), 3);
+        p.prompts->queue(QStringLiteral("yes"));
+        child<QPushButton>(mail->sending(), "cmdCancel")->click();
+        QTRY_VERIFY(!mail);
+        QVERIFY(p.prompts->failures().isEmpty());
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!mail, 60000);
 
     const QList<prompts::PromptRecord>& records = p.prompts->records();
