@@ -1,5 +1,6 @@
 #include "followup/FollowUpWindow.h"
 
+#include "core/ComboTyping.h"
 #include "core/FrenchDateEdit.h"
 #include "core/ListFiles.h"
 #include "core/OpenRecord.h"
@@ -25,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -314,8 +317,10 @@ void FollowUpWindow::build()
             m_modified = true;
     });
     // A typed place or first name joins its list, in capitals, when no entry matches it.
-    for (QComboBox* combo : {m_lieu, m_prenom})
+    for (QComboBox* combo : {m_lieu, m_prenom}) {
+        combotyping::install(combo);
         connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [combo] { listfiles::addTypedEntry(combo); });
+    }
 }
 
 void FollowUpWindow::buildMenus()
@@ -385,6 +390,18 @@ QAction* FollowUpWindow::command(const QString& name) const
 
 bool FollowUpWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Reaching the place or the first name from the keyboard opens its list, so that the
+    // entries already known are offered; typing still goes to the text.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            for (QComboBox* combo : {m_lieu, m_prenom})
+                if ((watched == combo || watched == combo->lineEdit()) && combo->count() > 0)
+                    QTimer::singleShot(0, combo, [combo] {
+                        if (combo->hasFocus() && !combo->view()->isVisible())
+                            combo->showPopup();
+                    });
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
