@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
+#include "followup/FollowUpCommands.h"
 #include "risk/PanelSnapshot.h"
 #include "risk/RiskPanel.h"
 
@@ -67,6 +68,11 @@ Form1::Form1(QWidget* parent)
     new ReportCommands(*this, m_records);
     // The medical record: its window is made on first use.
     new dossier::DossierHost(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
+    auto* followUp = new followup::FollowUpCommands(*this, *m_records);
+    connectCommand(toolAction(m_toolbar2, QStringLiteral("Mail")), this, [this, followUp] {
+        if (namedPatientSavedAndHidden())
+            followUp->open();
+    });
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())

@@ -29,6 +29,9 @@ public:
     virtual Answer message(const Message& m) = 0;
     // Cancel and an empty answer both give an empty text.
     virtual QString input(const QString& prompt, const QString& title, const QString& proposed) = 0;
+    // An input box whose typing is not shown (a password); cancel gives an empty text. The
+    // default asks through input().
+    virtual QString secret(const QString& prompt, const QString& title) { return input(prompt, title, {}); }
     // File dialogs give the chosen path, or an empty text when cancelled.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     // The save dialog does not ask about an existing file: its caller does (confirmReplace).

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QFontDialog>
@@ -192,6 +193,21 @@ QString QtPromptService::input(const QString& prompt, const QString& title, cons
     dialog.setWindowTitle(windowTitle(title));
     dialog.setLabelText(displayText(prompt));
     dialog.setTextValue(proposed);
+    dialog.setOkButtonText(buttonText(Answer::Ok));
+    dialog.setCancelButtonText(buttonText(Answer::Cancel));
+    const DialogScope scope(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+QString QtPromptService::secret(const QString& prompt, const QString& title)
+{
+    QInputDialog dialog(dialogParent());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setWindowTitle(windowTitle(title));
+    dialog.setLabelText(displayText(prompt));
     dialog.setOkButtonText(buttonText(Answer::Ok));
     dialog.setCancelButtonText(buttonText(Answer::Cancel));
     const DialogScope scope(&dialog);

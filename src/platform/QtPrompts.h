@@ -11,6 +11,7 @@ class QtPromptService : public PromptService {
 public:
     Answer message(const Message& m) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    QString secret(const QString& prompt, const QString& title) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
     QString folder(const QString& prompt, const QString& startFolder) override;
