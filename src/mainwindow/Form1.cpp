@@ -9,6 +9,8 @@
 #include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
+#include "risk/FormulaCommands.h"
+#include "risk/GuidedEntry.h"
 #include "risk/PanelSnapshot.h"
 #include "risk/RiskPanel.h"
 
@@ -64,6 +66,8 @@ Form1::Form1(QWidget* parent)
         identityinput::install(field);
     connectToolbar2();
     new ReportCommands(*this, m_records);
+    new GuidedEntry(*this, *m_panel);
+    new FormulaCommands(*this, this);
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())
