@@ -11,6 +11,8 @@
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
 #include "followup/FollowUpCommands.h"
+#include "risk/FormulaCommands.h"
+#include "risk/GuidedEntry.h"
 #include "risk/PanelSnapshot.h"
 #include "risk/RiskPanel.h"
 
@@ -73,6 +75,8 @@ Form1::Form1(QWidget* parent)
         if (namedPatientSavedAndHidden())
             followUp->open();
     });
+    new GuidedEntry(*this, *m_panel);
+    new FormulaCommands(*this, this);
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())

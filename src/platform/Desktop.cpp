@@ -22,6 +22,14 @@ class SystemDesktopService : public DesktopService {
 public:
     bool openDocument(const QString& path) override { return openLocal(path); }
 
+    bool openAddress(const QString& address) override
+    {
+        const QUrl url(address, QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+            return false;
+        return QDesktopServices::openUrl(url);
+    }
+
     // Freedesktop has no command that shows an "open with" chooser; mimeopen -a asks which
     // program to use (on the terminal the program was started from, if any). Without it,
     // nothing is shown and the call reports a failure.

@@ -21,6 +21,8 @@ public:
     virtual bool openInTextEditor(const QString& path) = 0;     // notepad.exe
     virtual bool openInRichTextEditor(const QString& path) = 0; // WRITE.EXE
     virtual bool startCalculator() = 0;                         // calc.exe
+    // A web address (http or https only) in the desktop's browser.
+    virtual bool openAddress(const QString& address) = 0;
     virtual bool openManual(const QString& path) = 0;           // HH.EXE
 };
 

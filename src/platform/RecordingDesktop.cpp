@@ -53,6 +53,11 @@ bool RecordingDesktopService::startCalculator()
     return record(QStringLiteral("startCalculator"), m_calculator);
 }
 
+bool RecordingDesktopService::openAddress(const QString& address)
+{
+    return record(QLatin1String("openAddress ") + address, true);
+}
+
 bool RecordingDesktopService::openManual(const QString& path)
 {
     return record(QLatin1String("openManual ") + path, m_manual);

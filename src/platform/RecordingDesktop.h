@@ -29,6 +29,7 @@ public:
     bool openInTextEditor(const QString& path) override;
     bool openInRichTextEditor(const QString& path) override;
     bool startCalculator() override;
+    bool openAddress(const QString& address) override;
     bool openManual(const QString& path) override;
 
 private:

@@ -177,6 +177,13 @@ public:
     // The triple-test date rule (tag and caption of Label_sa_TRI), for the record loader.
     void runTripleTestDateRule();
 
+    // Values entered by a command as a user enters them: the field takes the value and its rule
+    // runs, even when the field held that value already (RiskPanelEntry.cpp).
+    void enterBirthDate(const QDate& date);
+    void enterCrownRumpLength(int mm);
+    void enterNuchalTenths(int tenths);
+    void enterSerumResult(int denominator);
+
     // Stage runs of the refresh chain since construction (benchmark, tests).
     long long refreshRuns() const { return m_chain.runs(); }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The "Assis&tant" commands: the step-by-step wizard, the focus command, the slider sweeps,
+// the key helps, the paste of the birth date and the birth-date box. They only set the fields
+// of the risk frames; the frames' rules compute.
+#include <QObject>
+
+class OpenRecord;
+class QScrollBar;
+class RiskPanel;
+class TimedSteps;
+
+class GuidedEntry : public QObject {
+    Q_OBJECT
+
+public:
+    GuidedEntry(OpenRecord& record, RiskPanel& panel);
+
+    void runWizard();               // mnuPASaPAS
+    void focusBirthDate();          // mnuGetDDN
+    void sweepCrl();                // mnuGetLCC
+    void sweepNuchal();             // mnugetCN
+    void sweepSerum();              // mnuGetMS
+    void crlKeyHelp();              // mnuGetLCC_kb
+    void nuchalKeyHelp();           // mnugetCN_kb
+    void serumKeyHelp();            // mnuGetMS_kb
+    void pasteBirthDate();          // mnuPasteDDN, Toolbar1 "Coller", right click on dt_DDN
+    void birthDateBox();            // double click on dt_DDN
+
+    // True while a sweep or a key demonstration runs.
+    bool demonstrating() const;
+
+private:
+    // Sweeps `slider` over its range and puts back, at the end, the values `keep` names (the
+    // slider's own and any other the sweep's rules move).
+    void sweep(QScrollBar* slider, int step, int waitMs, const QList<QScrollBar*>& keep);
+
+    OpenRecord& m_record;
+    RiskPanel& m_panel;
+    TimedSteps* m_steps = nullptr;
+};
