@@ -162,7 +162,7 @@ void TestDossierSections::historyKeys()
     v.treatments = text;
     v.rhoDate = kToday;
     QVERIFY(writeDossier(path, v, nullptr));
-    for (const QString section : {QStringLiteral("ATCD_MED"), QStringLiteral("ATCD_TTT")}) {
+    for (const QString& section : {QStringLiteral("ATCD_MED"), QStringLiteral("ATCD_TTT")}) {
         QCOMPARE(value(section, QStringLiteral("N"), path), keys.at(0));
         for (int i = 1; i < keys.size(); ++i)
             QCOMPARE(value(section, QString::number(i - 1), path), keys.at(i));
