@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 
 #include "Version.h"
+#include "calendar/CalendarCommands.h"
 #include "core/IdentityInput.h"
 #include "mainwindow/MainMenus.h"
 #include "core/TextForms.h"
@@ -64,6 +65,7 @@ Form1::Form1(QWidget* parent)
         identityinput::install(field);
     connectToolbar2();
     new ReportCommands(*this, m_records);
+    new calendar::CalendarCommands(*this, *m_records);
     qApp->installEventFilter(this);
     windowfit::watchFrames(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())
