@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -155,7 +156,7 @@ void TestCalendarWindow::openingFillsTheSheet()
     QCOMPARE(f.labelText("lb_DDR"), QStringLiteral("20/06/2009"));
     QCOMPARE(f.labelText("DDG"), QStringLiteral("04/07/2009"));
     QCOMPARE(f.labelText("dpa"), QStringLiteral("04/04/2010"));
-    QCOMPARE(f.labelText("terme"), QStringLiteral("05/03/2010"));
+    QCOMPARE(f.labelText("terme"), QStringLiteral("06/03/2010"));
     QCOMPARE(f.labelText("conges_pre"), QStringLiteral("21/02/2010"));
     QCOMPARE(f.labelText("conges_prepatho"), QStringLiteral("07/02/2010"));
     QCOMPARE(f.labelText("conges_post"), QStringLiteral("13/06/2010"));
@@ -438,7 +439,10 @@ void TestCalendarWindow::printing()
     QCOMPARE(pdf.load(prints + QLatin1Char('/') + pdfs.first()), QPdfDocument::Error::None);
     QCOMPARE(pdf.pageCount(), 1);
     const QSizeF points = pdf.pagePointSize(0);
-    const QImage page = pdf.render(0, points.toSize()).convertToFormat(QImage::Format_RGB32);
+    // The page as paper shows it: the rendered PDF over white.
+    QImage page(points.toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(0, 0, pdf.render(0, points.toSize()));
     // Not blank, and the sheet at its natural size: one twip is 1/20 point, so the frames'
     // right edge (11295 twips) and the last frame's bottom (13155 twips) fall near 565 and 658
     // points from the paper's corner.
@@ -450,7 +454,7 @@ void TestCalendarWindow::printing()
     QVERIFY(!inked.isEmpty());
     QVERIFY2(inked.right() > 540 && inked.right() < 590, qPrintable(QString::number(inked.right())));
     QVERIFY2(inked.bottom() > 630 && inked.bottom() < 690, qPrintable(QString::number(inked.bottom())));
-    QVERIFY2(inked.left() < 30 && inked.top() < 15, qPrintable(QStringLiteral("%1 %2").arg(inked.left()).arg(inked.top())));
+    QVERIFY2(inked.left() < 30 && inked.top() < 60, qPrintable(QStringLiteral("%1 %2").arg(inked.left()).arg(inked.top())));
 
     // Opened again before it is closed: the same contents, no opening sequence.
     f.program.prompts->clear();

@@ -41,6 +41,10 @@ void CalendarCommands::open()
     if (sheet.filled && !recordFile.isEmpty())
         writeLeaveSection(recordFile, sheet.leave);   // a failure here is not reported
     m_window = new Frm_CAL(m_record);
+    connect(m_window, &Frm_CAL::closed, this, [this, w = m_window.data()] {
+        if (m_window == w)
+            m_window = nullptr;
+    });
     m_window->display(sheet);
     m_record.hideMainWindow();
     m_window->showAgain();

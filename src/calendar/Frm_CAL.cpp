@@ -87,8 +87,10 @@ QTableWidget* grid(QWidget* parent, const QString& name, int l, int t, int w, in
     // Nothing is selected or edited: the sheet prints as it is filled.
     g->setSelectionMode(QAbstractItemView::NoSelection);
     g->setFocusPolicy(Qt::NoFocus);
-    g->setWordWrap(true);
-    g->setFont(sized(g->font(), 8, false));
+    g->setWordWrap(false);
+    // Small type without elision: the sheet's narrow columns show their whole texts.
+    g->setFont(sized(g->font(), 7, false));
+    g->setTextElideMode(Qt::ElideNone);
     g->verticalHeader()->setMinimumSectionSize(1);
     return g;
 }
@@ -340,6 +342,8 @@ void Frm_CAL::closeEvent(QCloseEvent* event)
 {
     m_record.showMainWindow();
     QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }
 
 } // namespace calendar

@@ -30,6 +30,10 @@ public:
     // window instead of this one.
     void printSheet();
 
+signals:
+    // The window was closed: it is discarded and is no longer the open calendar.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
