@@ -39,6 +39,8 @@ void TestCalendarSession::calendarByItsNames()
     ReadyProgram p(false);
     const QString record = copyRecord(p);
     const SessionResult r = runSession(p.sandbox, QStringLiteral(
+        "# the record named on the command line is shown first\n"
+        "answer ok\n"
         "answer Dr SESSION\n"
         "answer ok\n"
         "click mnu_Ordo_CAL\n"
@@ -63,9 +65,10 @@ void TestCalendarSession::calendarByItsNames()
         "key Frm_CAL Escape\n"
         "dump Form1\n"
         "quit\n"), QStringLiteral("15/09/2009 10:00:00"), {record});
-    QCOMPARE(r.exitCode, 0);
-    const QStringList prompts = r.linesStartingWith(QStringLiteral("prompt"));
-    QCOMPARE(prompts.size(), 4);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.log.join(QLatin1Char('\n')) + r.errors));
+    QStringList prompts = r.linesStartingWith(QStringLiteral("prompt"));
+    QCOMPARE(prompts.size(), 5);
+    prompts.removeFirst();
     QVERIFY(prompts.at(0).contains(QStringLiteral("title=\"SAISIE DU NOM DU MEDECIN\"")));
     QVERIFY(prompts.at(1).contains(QStringLiteral("title=\"SAISIE DE L'ADRESSE DU MEDECIN\"")));
     QVERIFY(prompts.at(2).contains(QStringLiteral("text=\"Echographies\"")));
@@ -104,6 +107,8 @@ void TestCalendarSession::printedByItsMenu()
     ReadyProgram p(false);
     const QString record = copyRecord(p);
     const SessionResult r = runSession(p.sandbox, QStringLiteral(
+        "# the record named on the command line is shown first\n"
+        "answer ok\n"
         "answer Dr SESSION\n"
         "answer ok\n"
         "click mnu_Ordo_CAL\n"
@@ -112,10 +117,10 @@ void TestCalendarSession::printedByItsMenu()
         "dump Frm_CAL\n"
         "dump Form1\n"
         "quit\n"), QStringLiteral("15/09/2009 10:00:00"), {record});
-    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.log.join(QLatin1Char('\n')) + r.errors));
     const QStringList prompts = r.linesStartingWith(QStringLiteral("prompt message"));
-    QCOMPARE(prompts.size(), 1);
-    QVERIFY(prompts.at(0).contains(QStringLiteral("Voulez-vous imprimer le formulaire ?\\n\\n=> ")));
+    QCOMPARE(prompts.size(), 2);
+    QVERIFY(prompts.at(1).contains(QStringLiteral("Voulez-vous imprimer le formulaire ?\\n\\n=> ")));
     QCOMPARE(field(r, QStringLiteral("Frm_CAL"), QStringLiteral("visible")), QStringLiteral("0"));
     QCOMPARE(field(r, QStringLiteral("Form1"), QStringLiteral("visible")), QStringLiteral("1"));
     QCOMPARE(QDir(p.sandbox.path(QStringLiteral("prints"))).entryList({QStringLiteral("*.pdf")}).size(), 1);
