@@ -5,6 +5,8 @@
 #include "ScriptSession.h"
 #include "TestSupport.h"
 
+#include "platform/Settings.h"
+
 #include <QDir>
 #include <QtTest>
 
@@ -25,6 +27,13 @@ QString copyRecord(const ReadyProgram& p)
     return path;
 }
 
+// The calendar asks for the prescriber again.
+void forgetPrescriber()
+{
+    ApiRegKey::remove(QStringLiteral("MEDECIN_NOM"));
+    ApiRegKey::remove(QStringLiteral("MEDECIN_ADR"));
+}
+
 } // namespace
 
 class TestCalendarSession : public QObject {
@@ -37,6 +46,7 @@ private slots:
 void TestCalendarSession::calendarByItsNames()
 {
     ReadyProgram p(false);
+    forgetPrescriber();
     const QString record = copyRecord(p);
     const SessionResult r = runSession(p.sandbox, QStringLiteral(
         "# the record named on the command line is shown first\n"
@@ -105,6 +115,7 @@ void TestCalendarSession::calendarByItsNames()
 void TestCalendarSession::printedByItsMenu()
 {
     ReadyProgram p(false);
+    forgetPrescriber();
     const QString record = copyRecord(p);
     const SessionResult r = runSession(p.sandbox, QStringLiteral(
         "# the record named on the command line is shown first\n"

@@ -48,6 +48,9 @@ struct CalendarFixture {
         if (prescriberKnown) {
             ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Dr ROUX"));
             ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
+        } else {
+            ApiRegKey::remove(QStringLiteral("MEDECIN_NOM"));
+            ApiRegKey::remove(QStringLiteral("MEDECIN_ADR"));
         }
         form = std::make_unique<Form1>();
         form->startUp();

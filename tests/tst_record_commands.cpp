@@ -427,6 +427,8 @@ void TestRecordCommands::participantsSaveAndFollowTheCurrentRecord()
             },
             [&log, who](const QString& path) { log << who + QStringLiteral(" follows ") + QFileInfo(path).fileName(); }};
     };
+    // The program's own participants (the calendar) are there already.
+    const int own = form.records()->participants().count();
     QObject calendar;
     form.records()->participants().add(&calendar, participant(QStringLiteral("calendar")));
     {
@@ -434,7 +436,7 @@ void TestRecordCommands::participantsSaveAndFollowTheCurrentRecord()
         QObject closed;
         form.records()->participants().add(&closed, participant(QStringLiteral("closed")));
     }
-    QCOMPARE(form.records()->participants().count(), 1);
+    QCOMPARE(form.records()->participants().count(), own + 1);
 
     typeIdentity(form, QStringLiteral("dupont"), QStringLiteral("marie"));
     const QString chosen = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.T21");
