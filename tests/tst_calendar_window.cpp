@@ -126,6 +126,8 @@ private slots:
     void saveStep_data();
     void saveStep();
     void anotherRecordClosesTheCalendar();
+    void onlyTheRecordsOwnFileIsWritten();
+    void rightToolbarSavesThenOpens();
     void gridEvents_data();
     void gridEvents();
     void printing_data();
@@ -360,6 +362,41 @@ void TestCalendarWindow::anotherRecordClosesTheCalendar()
     QCOMPARE(f.form->records()->Save_DATA_form1(), RecordCommands::SaveResult::Saved);
     QCOMPARE(api_Profiles::findIni(QStringLiteral("CONGES"), QStringLiteral("PRENATAL"), other).value_or(QString()),
              QStringLiteral("06/08/2024"));
+}
+
+void TestCalendarWindow::onlyTheRecordsOwnFileIsWritten()
+{
+    CalendarFixture f;
+    // A new record named like an existing file of the work folder: its path points there, but
+    // the record has no file of its own until its first save.
+    f.program.prompts->queue(QStringLiteral("ok"));
+    f.form->records()->newRecord();
+    typeIdentity(*f.form, QStringLiteral("martin"), QStringLiteral("hélène"));
+    const QString namesake = f.form->state().recordPath;
+    QVERIFY(!namesake.isEmpty());
+    QVERIFY(f.form->state().recordFile.isEmpty());
+    const QByteArray other = "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=AUTRE\r\n";
+    QVERIFY(writeBytes(namesake, other));
+    f.program.prompts->clear();
+    f.openCalendar();
+    QVERIFY(f.window());
+    QCOMPARE(f.labelText("NOM"), QStringLiteral("NOM : MARTIN HÉLÈNE"));
+    QCOMPARE(readBytes(namesake), other);
+    QVERIFY(f.program.prompts->failures().isEmpty());
+}
+
+void TestCalendarWindow::rightToolbarSavesThenOpens()
+{
+    CalendarFixture f;
+    QAction* cal = f.form->command(QStringLiteral("Toolbar2/Cal"));
+    QVERIFY(cal && cal->isEnabled());
+    cal->trigger();
+    // The record was saved first (its calendar step wrote the leave unseen), then the calendar
+    // opened over the hidden main window.
+    QVERIFY(f.prompts().isEmpty());
+    QCOMPARE(f.stored("CONGES", "PRENATAL"), QStringLiteral("21/02/2010"));
+    QVERIFY(f.window() && f.window()->isVisible());
+    QVERIFY(!f.form->isVisible());
 }
 
 void TestCalendarWindow::gridEvents_data()
