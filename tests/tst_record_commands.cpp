@@ -427,7 +427,7 @@ void TestRecordCommands::participantsSaveAndFollowTheCurrentRecord()
             },
             [&log, who](const QString& path) { log << who + QStringLiteral(" follows ") + QFileInfo(path).fileName(); }};
     };
-    // The program's own windows (the medical record) take part already.
+    // The program's own participants (the calendar, the medical record) are there already.
     const int own = form.records()->participants().count();
     QObject calendar;
     form.records()->participants().add(&calendar, participant(QStringLiteral("calendar")));

@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 
 #include "Version.h"
+#include "calendar/CalendarCommands.h"
 #include "core/IdentityInput.h"
 #include "mainwindow/MainMenus.h"
 #include "core/TextForms.h"
@@ -77,6 +78,7 @@ Form1::Form1(QWidget* parent)
     });
     new GuidedEntry(*this, *m_panel);
     new FormulaCommands(*this, this);
+    new calendar::CalendarCommands(*this, *m_records);
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())

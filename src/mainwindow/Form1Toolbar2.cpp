@@ -31,7 +31,7 @@ const QString kDocumentViewer = QStringLiteral("velmarine-documents");
 
 void Form1::connectToolbar2()
 {
-    for (const char* key : {"Docs", "Paste"}) {
+    for (const char* key : {"Docs", "Paste", "Cal"}) {
         const QString k = QString::fromLatin1(key);
         connectCommand(toolAction(m_toolbar2, k), this, [this, k] { toolbar2Action(k); });
     }
@@ -66,6 +66,8 @@ void Form1::toolbar2Action(const QString& key)
         openDocuments();
     else if (key == QStringLiteral("Paste"))
         pasteDocument();
+    else if (QAction* command = action(QStringLiteral("mnu_Ordo_CAL")); key == QStringLiteral("Cal") && command)
+        command->trigger();
 }
 
 void Form1::openDocuments()

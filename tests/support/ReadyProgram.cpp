@@ -21,6 +21,10 @@ ReadyProgram::ReadyProgram(bool askAtStartUp, const QDateTime& now)
     QDir().mkpath(sandbox.programFolder() + QStringLiteral("/APPS"));
     ApiRegKey::write(QStringLiteral("DOSSIER_TRAVAIL"), work);
     ApiRegKey::write(QStringLiteral("Dossier de Travail"), work);
+    // The prescriber is known (under the name start-up shows by default): the calendar step
+    // of every save asks nothing.
+    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Velmarine"));
+    ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
     if (!askAtStartUp)
         ApiRegKey::write(QStringLiteral("StartUp_MODE"), QStringLiteral("Faux"));
     api_Profiles::writeIni(QStringLiteral("VELMARINE"), QStringLiteral("VERSION"), Form1::bareVersion(), appIni());

@@ -1,6 +1,7 @@
 #pragma once
 // A program folder, work folder and settings ready for an in-process main window: start-up
-// asks nothing, prompts are scripted and the clock is fixed.
+// asks nothing, the prescriber is known (saves ask nothing), prompts are scripted and the
+// clock is fixed.
 #include "TestSupport.h"
 
 #include "platform/ScriptedPrompts.h"

@@ -3,6 +3,7 @@
 #include "core/TextForms.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
@@ -44,9 +45,24 @@ QPoint centre(QWidget* w)
     return w->rect().center();
 }
 
-void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button)
+// A grid or list takes the mouse on its viewport, at its current cell (its centre when none).
+QWidget* mouseTarget(QWidget* w, QPoint* at)
 {
-    const QPointF local = centre(w);
+    *at = centre(w);
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    if (!view)
+        return w;
+    QWidget* viewport = view->viewport();
+    const QRect cell = view->visualRect(view->currentIndex());
+    *at = cell.isValid() ? cell.center() : viewport->rect().center();
+    return viewport;
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button)
+{
+    QPoint at;
+    QWidget* w = mouseTarget(target, &at);
+    const QPointF local = at;
     const QPointF global = w->mapToGlobal(local);
     QMouseEvent event(type, local, global, button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
                       Qt::NoModifier);
@@ -135,6 +151,18 @@ QString setValue(QObject* target, const QString& value)
     }
     if (auto* t = qobject_cast<QPlainTextEdit*>(target)) {
         t->setPlainText(value);
+        return {};
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model()) {
+        // "row,col" makes that cell the current one, as the arrow keys do.
+        const QStringList at = value.split(QLatin1Char(','));
+        bool rowOk = false, colOk = false;
+        const int row = at.size() == 2 ? at[0].trimmed().toInt(&rowOk) : -1;
+        const int col = at.size() == 2 ? at[1].trimmed().toInt(&colOk) : -1;
+        const QModelIndex index = view->model()->index(row, col, view->rootIndex());
+        if (!rowOk || !colOk || !index.isValid())
+            return QStringLiteral("cellule invalide: %1").arg(value);
+        view->setCurrentIndex(index);
         return {};
     }
     if (auto* t = qobject_cast<QTextEdit*>(target)) {

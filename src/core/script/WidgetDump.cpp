@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTextEdit>
 
 namespace scripting {
@@ -74,6 +75,10 @@ QString shownText(const QObject* o)
         return t->toPlainText();
     if (auto* m = qobject_cast<const QMenu*>(o))
         return m->title();
+    if (auto* t = qobject_cast<const QTableWidget*>(o)) {
+        const QTableWidgetItem* current = t->currentItem();
+        return current ? current->text() : QString();
+    }
     if (auto* w = qobject_cast<const QWidget*>(o); w && w->isWindow())
         return w->windowTitle();
     return {};
@@ -108,6 +113,17 @@ QString dumpLine(const QString& name, const QObject* o)
         parts << QStringLiteral("checked=") + flag(b->isChecked());
     if (auto* g = qobject_cast<const QGroupBox*>(w); g && g->isCheckable())
         parts << QStringLiteral("checked=") + flag(g->isChecked());
+    if (auto* t = qobject_cast<const QTableWidget*>(w)) {
+        // The grid's size, its current cell, then every cell that holds a text.
+        parts << QStringLiteral("rows=") + QString::number(t->rowCount());
+        parts << QStringLiteral("cols=") + QString::number(t->columnCount());
+        parts << QStringLiteral("row=") + QString::number(t->currentRow());
+        parts << QStringLiteral("col=") + QString::number(t->currentColumn());
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (const QTableWidgetItem* item = t->item(r, c); item && !item->text().isEmpty())
+                    parts << QStringLiteral("cell(%1,%2)=").arg(r).arg(c) + quoted(item->text());
+    }
     return parts.join(QLatin1Char(' '));
 }
 
