@@ -518,7 +518,7 @@ void TestFollowUpWindow::sentToRealServer()
     in.from = in.replyTo = QStringLiteral("moi@cabinet.test");
     in.to = QStringLiteral("labo@bio.test");
     in.cc = QStringLiteral("copie@cabinet.test");
-    in.doctor = QStringLiteral("DR X.");
+    in.doctor = ApiRegKey::read(QStringLiteral("MEDECIN_NOM"), QStringLiteral("DR X."));
     in.body = followup::mailBody(summary, QStringLiteral("Dr Lévêque\nMaternité"));
     in.today = QDate(2026, 3, 5);
     const QByteArray received = readBytes(out);
