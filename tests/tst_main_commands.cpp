@@ -49,6 +49,7 @@ private slots:
     void menuShortcutsWinOverFields();
     void docsGetsThePatientFolderAsItIs();
     void backgroundClicksAreTheBackgroundsOnly();
+    void toolbarPicturesWithoutAnIconTheme();
 };
 
 void TestMainCommands::ctrlShiftKeys_data()
@@ -248,6 +249,41 @@ void TestMainCommands::backgroundClicksAreTheBackgroundsOnly()
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.panel(), &dblBackground);
     QVERIFY(!w.FrameSERO->isHidden());
+}
+
+void TestMainCommands::toolbarPicturesWithoutAnIconTheme()
+{
+    // A desktop without an icon theme: every button of the left toolbar still shows a picture
+    // (the style's or the program's own) and keeps its text.
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QStringLiteral("velmarine-no-such-theme"));
+    {
+        ReadyProgram p(false);
+        Form1 form;
+        QVERIFY(form.startUp());
+        auto* toolbar = form.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        QVERIFY(toolbar);
+        int buttons = 0;
+        for (QAction* a : toolbar->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            ++buttons;
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+            QVERIFY2(!a->icon().pixmap(22).toImage().isNull(), qPrintable(a->objectName()));
+            QVERIFY(!a->text().isEmpty());
+        }
+        QVERIFY(buttons >= 8);
+        // The menus' pictures are looked up when a menu opens.
+        auto* file = form.findChild<QMenu*>(QStringLiteral("mnuFile"));
+        QVERIFY(file);
+        QVERIFY(form.action(QStringLiteral("mnuPasteDDN"))->icon().isNull());
+        emit file->aboutToShow();
+        QVERIFY(!form.action(QStringLiteral("mnuPasteDDN"))->icon().isNull());
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(theme);
 }
 
 QTEST_MAIN(TestMainCommands)

@@ -1,5 +1,7 @@
 #include "mainwindow/MainMenus.h"
 
+#include "mainwindow/DrawnIcons.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -168,7 +170,8 @@ struct IconName {
     QStyle::StandardPixmap fallback;
 };
 
-// Freedesktop icon names; the fallback is the style's nearest standard icon (SP_CustomBase: none).
+// Freedesktop icon names; the fallback is the style's nearest standard icon (SP_CustomBase: the
+// program's own drawing).
 constexpr QStyle::StandardPixmap kNoFallback = QStyle::SP_CustomBase;
 const IconName kIcons[] = {
     {"Nouveau", "document-new", QStyle::SP_FileIcon},
@@ -272,8 +275,10 @@ QIcon commandIcon(const char* name)
     const QString theme = QString::fromLatin1(entry->theme);
     if (QIcon::hasThemeIcon(theme))
         return QIcon::fromTheme(theme);
-    if (entry->fallback == kNoFallback || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return {};
+    if (entry->fallback == kNoFallback)
+        return drawnicons::icon(theme);
     return QApplication::style()->standardIcon(entry->fallback);
 }
 

@@ -1,0 +1,149 @@
+#include "mainwindow/DrawnIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+#include <QtMath>
+
+namespace drawnicons {
+
+namespace {
+
+using Drawing = std::function<void(QPainter&)>;
+
+const QColor kInk(0x33, 0x3b, 0x47);
+const QColor kPaper(0xfa, 0xfa, 0xf7);
+const QColor kAccent(0x2f, 0x6f, 0xb3);
+
+// Draws on a 16 x 16 grid scaled to the pixmap's size.
+QIcon fromDrawing(const Drawing& draw)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        p.setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        draw(p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void page(QPainter& p, const QRectF& r)
+{
+    p.setBrush(kPaper);
+    p.drawRect(r);
+}
+
+void padlock(QPainter& p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kInk, 1.6));
+    p.drawArc(QRectF(4.5, 1.5, 7, 8), 0, 180 * 16);
+    p.drawLine(QPointF(4.5, 5.5), QPointF(4.5, 7.5));
+    p.drawLine(QPointF(11.5, 5.5), QPointF(11.5, 7.5));
+    p.setPen(QPen(kInk, 1.0));
+    p.setBrush(QColor(0xd9, 0xa4, 0x1e));
+    p.drawRoundedRect(QRectF(2.5, 7.5, 11, 7), 1, 1);
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(8, 10.5), 1, 1);
+}
+
+void printer(QPainter& p)
+{
+    page(p, QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(0xb8, 0xbe, 0xc6));
+    p.drawRoundedRect(QRectF(1.5, 6.5, 13, 5.5), 1, 1);
+    page(p, QRectF(4.5, 10, 7, 4.5));
+    p.setBrush(kAccent);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(12.5, 8.3), 0.8, 0.8);
+}
+
+void pageSetup(QPainter& p)
+{
+    page(p, QRectF(3.5, 1.5, 9, 13));
+    p.setPen(QPen(kAccent, 1.0, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(5.5, 3.5, 5, 9));
+}
+
+void lines(QPainter& p, double x, double y, double width, int count)
+{
+    p.setPen(QPen(kAccent, 0.8));
+    for (int i = 0; i < count; ++i)
+        p.drawLine(QPointF(x, y + 2 * i), QPointF(x + width, y + 2 * i));
+    p.setPen(QPen(kInk, 1.0));
+}
+
+void copy(QPainter& p)
+{
+    page(p, QRectF(1.5, 1.5, 8, 10));
+    page(p, QRectF(6.5, 4.5, 8, 10));
+    lines(p, 8, 7, 5, 3);
+}
+
+void paste(QPainter& p)
+{
+    p.setBrush(QColor(0xc8, 0x9b, 0x62));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 11, 12.5), 1, 1);
+    page(p, QRectF(4.5, 4.5, 7, 9));
+    p.setBrush(QColor(0xb8, 0xbe, 0xc6));
+    p.drawRoundedRect(QRectF(5.5, 1, 5, 3), 1, 1);
+    lines(p, 5.5, 7, 5, 3);
+}
+
+void calculator(QPainter& p)
+{
+    p.setBrush(QColor(0xb8, 0xbe, 0xc6));
+    p.drawRoundedRect(QRectF(2.5, 0.5, 11, 15), 1.5, 1.5);
+    p.setBrush(QColor(0xd6, 0xe9, 0xc6));
+    p.drawRect(QRectF(4, 2, 8, 3.5));
+    p.setBrush(kInk);
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            p.drawRect(QRectF(4 + 3 * col, 7 + 2.8 * row, 2, 1.8));
+}
+
+void gear(QPainter& p)
+{
+    QPainterPath teeth;
+    const QPointF c(8, 8);
+    for (int i = 0; i < 8; ++i) {
+        const double a = qDegreesToRadians(i * 45.0);
+        const QPointF dir(std::cos(a), std::sin(a));
+        const QPointF side(-dir.y(), dir.x());
+        QPolygonF tooth;
+        tooth << c + dir * 5 + side * 1.3 << c + dir * 7.3 + side * 1.0 << c + dir * 7.3 - side * 1.0 << c + dir * 5 - side * 1.3;
+        teeth.addPolygon(tooth);
+        teeth.closeSubpath();
+    }
+    p.setBrush(QColor(0x8a, 0x93, 0x9e));
+    p.drawPath(teeth.simplified());
+    p.drawEllipse(c, 5.3, 5.3);
+    p.setBrush(kPaper);
+    p.drawEllipse(c, 2, 2);
+}
+
+} // namespace
+
+QIcon icon(const QString& themeName)
+{
+    static const std::pair<const char*, void (*)(QPainter&)> kDrawings[] = {
+        {"changes-prevent", padlock},       {"document-print", printer}, {"document-page-setup", pageSetup},
+        {"edit-copy", copy},                {"edit-paste", paste},       {"accessories-calculator", calculator},
+        {"preferences-system", gear},
+    };
+    for (const auto& [name, draw] : kDrawings)
+        if (themeName == QLatin1String(name))
+            return fromDrawing(draw);
+    return {};
+}
+
+} // namespace drawnicons
