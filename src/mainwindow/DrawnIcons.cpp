@@ -3,36 +3,50 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <functional>
+#include <QIconEngine>
 #include <QtMath>
 
 namespace drawnicons {
 
 namespace {
 
-using Drawing = std::function<void(QPainter&)>;
-
 const QColor kInk(0x33, 0x3b, 0x47);
 const QColor kPaper(0xfa, 0xfa, 0xf7);
 const QColor kAccent(0x2f, 0x6f, 0xb3);
 
-// Draws on a 16 x 16 grid scaled to the pixmap's size.
-QIcon fromDrawing(const Drawing& draw)
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
+// Paints the drawing on a 16 x 16 grid scaled to the size asked, when the icon is shown: making
+// the icon costs nothing at start-up.
+class DrawnEngine : public QIconEngine {
+public:
+    explicit DrawnEngine(void (*draw)(QPainter&))
+        : m_draw(draw)
+    {
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        painter->setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(0.4);
+        m_draw(*painter);
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        p.setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        draw(p);
-        p.end();
-        icon.addPixmap(pixmap);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
     }
-    return icon;
-}
+    QIconEngine* clone() const override { return new DrawnEngine(m_draw); }
+
+private:
+    void (*m_draw)(QPainter&);
+};
 
 void page(QPainter& p, const QRectF& r)
 {
@@ -142,7 +156,7 @@ QIcon icon(const QString& themeName)
     };
     for (const auto& [name, draw] : kDrawings)
         if (themeName == QLatin1String(name))
-            return fromDrawing(draw);
+            return QIcon(new DrawnEngine(draw));
     return {};
 }
 
