@@ -15,7 +15,7 @@ constexpr long long kMaxHistoryIndex = 9999;
 
 QString read(const QString& section, const QString& key, const QString& fallback, const QString& path)
 {
-    return api_Profiles::stripNul(api_Profiles::readIni(section, key, fallback, path));
+    return api_Profiles::readIniText(section, key, fallback, path);
 }
 
 bool readFlag(const QString& key, bool fallback, const QString& path)

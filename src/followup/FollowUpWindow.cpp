@@ -55,7 +55,7 @@ const QString kPrenomsIni = QStringLiteral("PRENOMS.INI");
 
 QString readValue(const QString& section, const QString& key, const QString& path, const QString& def = {})
 {
-    return api_Profiles::stripNul(api_Profiles::readIni(section, key, def, path));
+    return api_Profiles::readIniText(section, key, def, path);
 }
 
 template <std::size_t N>

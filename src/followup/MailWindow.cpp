@@ -40,7 +40,7 @@ const QString kMessagerie = QStringLiteral("MESSAGERIE");
 
 QString readValue(const QString& section, const QString& key, const QString& path, const QString& def = {})
 {
-    return api_Profiles::stripNul(api_Profiles::readIni(section, key, def, path));
+    return api_Profiles::readIniText(section, key, def, path);
 }
 
 } // namespace

@@ -124,8 +124,8 @@ bool Form1::startUp(const QString& commandLine)
     if (!lastError.isEmpty())
         prompts::msgBox(lastError, QStringLiteral("LOAD"), Icon::Error);
 
-    const bool dragWindow = api_Profiles::stripNul(api_Profiles::readIni(
-                                QStringLiteral("AFFICHER"), QStringLiteral("FENETRE_DRAG-DOC"), QStringLiteral("0"), ini))
+    const bool dragWindow = api_Profiles::readIniText(QStringLiteral("AFFICHER"), QStringLiteral("FENETRE_DRAG-DOC"),
+                                                         QStringLiteral("0"), ini)
         == QStringLiteral("1");
     if (QAction* drag = action(QStringLiteral("mnu_VIEW_DRAG")))
         drag->setChecked(dragWindow);

@@ -499,6 +499,11 @@ QByteArray toWindows1252(QStringView text)
     return bytes;
 }
 
+QString readIniText(const QString& section, const QString& key, const QString& defaultValue, const QString& path)
+{
+    return stripNul(readIni(section, key, defaultValue, path));
+}
+
 std::optional<QString> findIni(const QString& section, const QString& key, const QString& path)
 {
     if (path.isEmpty())

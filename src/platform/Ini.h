@@ -15,6 +15,9 @@ namespace api_Profiles {
 QString readIni(const QString& section, const QString& key, const QString& defaultValue,
                 const QString& path);
 
+// readIni without its "no value" text: the value as stored, or `defaultValue`, or empty.
+QString readIniText(const QString& section, const QString& key, const QString& defaultValue, const QString& path);
+
 // The value itself, or nullopt when the file, the section or the key is missing: tells a stored
 // empty value (an empty text) from an absent one.
 std::optional<QString> findIni(const QString& section, const QString& key, const QString& path);
