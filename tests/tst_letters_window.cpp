@@ -5,6 +5,7 @@
 
 #include "letters/LetterNaming.h"
 #include "letters/LetterWindow.h"
+#include "letters/TemplateWindow.h"
 #include "platform/Clock.h"
 #include "platform/RecordingDesktop.h"
 #include "platform/RtfReader.h"
@@ -13,6 +14,7 @@
 #include "risk/RiskPanel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
@@ -29,7 +31,33 @@ private slots:
     void shortcuts_data();
     void shortcuts();
     void fillFilterAndPrint();
+    void templateSavedOnlyAsTemplate();
+    void templateFileCommands();
 };
+
+namespace {
+
+// An open record with a templates folder, for the windows.
+struct LetterRecord {
+    Sandbox sandbox;
+    batch::BatchRecord record;
+    QString templates = sandbox.path(QStringLiteral("MODELES"));
+
+    LetterRecord()
+    {
+        clock_service::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        record.panel().applyDefaults();
+        record.panel().widgets().Nom->setText(QStringLiteral("DUPONT"));
+        record.panel().widgets().RUE->setText(QStringLiteral("1 rue Haute"));
+        record.panel().widgets().VILLE->setText(QStringLiteral("69000 LYON"));
+        record.state().templatesFolder = templates;
+        record.state().dataFolder = sandbox.path(QStringLiteral("DATA"));
+        QDir().mkpath(templates);
+    }
+    ~LetterRecord() { clock_service::setFixed({}); }
+};
+
+} // namespace
 
 void TestLettersWindow::naming_data()
 {
@@ -116,6 +144,76 @@ void TestLettersWindow::fillFilterAndPrint()
     QCOMPARE(recording->calls().size(), 2);
     QVERIFY2(recording->calls().last().endsWith(first), qPrintable(recording->calls().last()));
     clock_service::setFixed({});
+}
+
+void TestLettersWindow::templateSavedOnlyAsTemplate()
+{
+    LetterRecord r;
+    const QString path = r.templates + QStringLiteral("/CER grossesse.rtf");
+    writeBytes(path, "{\\rtf1\\ansi Je certifie que <MADAME> est enceinte.\\par}");
+    prompts::ScriptedPromptGuard guard;
+    TemplateWindow window(r.record);
+    window.show();
+    window.openWindow();
+    QCOMPARE(window.currentTemplate(), path);
+    window.preview();
+    QVERIFY(!window.holdsTemplate());
+    QCOMPARE(window.textPane()->toPlainText(), QStringLiteral("Je certifie que Mme  DUPONT est enceinte."));
+
+    // Saving the filled preview would put this patient's values in place of the macros.
+    guard->queue(QStringLiteral("ok"));
+    QVERIFY(!window.save());
+    QCOMPARE(guard->records().size(), 1);
+    QCOMPARE(guard->records().first().title, QStringLiteral("ENREGISTREMENT DU MODELE"));
+    QCOMPARE(rtf::plainText(readBytes(path)).trimmed(), QStringLiteral("Je certifie que <MADAME> est enceinte."));
+
+    // Back to the template, the save writes it.
+    window.plainView();
+    QVERIFY(window.holdsTemplate());
+    window.textPane()->append(QStringLiteral("<FAIT>"));
+    QVERIFY(window.save());
+    QVERIFY(rtf::plainText(readBytes(path)).contains(QStringLiteral("<MADAME>")));
+    QVERIFY(rtf::plainText(readBytes(path)).contains(QStringLiteral("<FAIT>")));
+}
+
+void TestLettersWindow::templateFileCommands()
+{
+    LetterRecord r;
+    const QString header = r.templates + QStringLiteral("/ENTETE cabinet.rtf");
+    writeBytes(header, "{\\rtf1\\ansi Cabinet du Dr <DOCTEUR>\\par}");
+    for (const char* name : {"A un.rtf", "B deux.rtf", "C trois.rtf"})
+        writeBytes(r.templates + QLatin1Char('/') + QLatin1String(name), "{\\rtf1\\ansi x\\par}");
+    prompts::ScriptedPromptGuard guard;
+    TemplateWindow window(r.record);
+    window.show();
+    window.openWindow();
+
+    // Deleting the third entry selects the second.
+    window.templateList()->setCurrentRow(2);
+    guard->queue(QStringLiteral("ok"));
+    window.deleteTemplate();
+    QVERIFY(!QFile::exists(r.templates + QStringLiteral("/C trois.rtf")));
+    QCOMPARE(window.templateList()->currentItem()->text(), QStringLiteral("B deux.rtf"));
+
+    // The header template designated, a new template starts as its copy and is listed alone.
+    window.templateList()->setCurrentRow(window.templateList()->count() - 1);
+    QCOMPARE(window.templateList()->currentItem()->text(), QStringLiteral("ENTETE cabinet.rtf"));
+    guard->queue(QStringLiteral("ok"));
+    window.designateHeader();
+    guard->queueText(QStringLiteral("CER grossesse"));
+    window.newTemplate();
+    const QString created = r.templates + QStringLiteral("/CER grossesse.RTF");
+    QCOMPARE(rtf::plainText(readBytes(created)).trimmed(), QStringLiteral("Cabinet du Dr <DOCTEUR>"));
+    QCOMPARE(window.templateList()->count(), 1);
+    QCOMPARE(window.currentTemplate(), created);
+
+    // A rename onto an existing name is refused.
+    guard->queueText(QStringLiteral("B deux.rtf"));
+    guard->queue(QStringLiteral("ok"));
+    window.renameTemplate();
+    QVERIFY(QFile::exists(created));
+    QCOMPARE(guard->records().last().title, QStringLiteral("Ce fichier existe déjà"));
+    QCOMPARE(guard->failures().size(), 0);
 }
 
 QTEST_MAIN(TestLettersWindow)
