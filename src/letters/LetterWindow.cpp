@@ -235,6 +235,11 @@ void LetterWindow::chooseSaved()
 
 QString LetterWindow::print()
 {
+    // Never a name alone, which would land in whatever folder the program was started from.
+    if (letterFolder().isEmpty()) {
+        prompts::msgBox(QStringLiteral("Pas de dossier patient"), QStringLiteral("Imprimer"), prompts::Icon::Error);
+        return {};
+    }
     const QListWidgetItem* item = m_templates->currentItem();
     const QString path =
         paths::join(letterFolder(), savedLetterName(item ? item->text() : QString(), clock_service::today()));
