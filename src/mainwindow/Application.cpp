@@ -5,6 +5,7 @@
 #include "core/script/ScriptRunner.h"
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
+#include "letters/BatchLetter.h"
 #include "platform/RtfTextCommand.h"
 #include "reports/BatchReports.h"
 
@@ -67,7 +68,10 @@ bool installFrenchTranslations(QCoreApplication& app)
 
 int run(int argc, char** argv)
 {
-    // Batch reports (--report, --html, --hprim, --rtf-text) need no display and never show the window.
+    // Batch reports (--report, --html, --hprim, --rtf-text, --letter) need no display and never
+    // show the window.
+    if (batchletter::requested(rawArguments(argc, argv)))
+        return batchletter::main(argc, argv);
     if (rtftext::requested(rawArguments(argc, argv)))
         return rtftext::main(argc, argv);
     if (batch::requested(rawArguments(argc, argv)))

@@ -113,11 +113,13 @@ QString usage()
         "  --html FICHE.t21 DOSSIER       les deux feuilles HTML dans DOSSIER\n"
         "  --hprim FICHE.t21 SORTIE.HPM   le fichier HPRIM\n"
         "  --rtf-text FICHIER.rtf         le texte d'un fichier RTF\n"
+        "  --letter MODELE.rtf FICHE.t21 SORTIE.rtf\n"
+        "                                 le courrier du modèle rempli pour la fiche\n"
         "  -h, --help                     affiche cette aide\n"
         "  -v, --version                  affiche la version\n"
         "  --                             la suite est le chemin de la fiche, même avec un tiret\n"
         "\n"
-        "Les rapports (--report, --html, --hprim, --rtf-text) n'ouvrent aucune fenêtre.\n"
+        "Les rapports (--report, --html, --hprim, --rtf-text, --letter) n'ouvrent aucune fenêtre.\n"
         "Voir aussi : man velmarine\n");
 }
 

@@ -12,6 +12,7 @@
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
 #include "followup/FollowUpCommands.h"
+#include "letters/LetterCommands.h"
 #include "risk/FormulaCommands.h"
 #include "risk/GuidedEntry.h"
 #include "risk/PanelSnapshot.h"
@@ -79,6 +80,7 @@ Form1::Form1(QWidget* parent)
     new GuidedEntry(*this, *m_panel);
     new FormulaCommands(*this, this);
     new calendar::CalendarCommands(*this, *m_records);
+    new letters::LetterCommands(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())
@@ -164,6 +166,12 @@ void Form1::setDoctorName(const QString& name)
 void Form1::buildMenus()
 {
     mainmenus::build(this);
+    // The Ctrl+Shift+letter keys are commands of their own, disabled until the letters answer.
+    for (QChar key : QStringLiteral("BCEILMORS")) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("CtrlShift+") + key);
+        a->setEnabled(false);
+    }
     for (QAction* a : findChildren<QAction*>())
         if (!a->objectName().isEmpty())
             m_actions.insert(a->objectName(), a);

@@ -263,8 +263,10 @@ void Form1::onKeyRelease(QKeyEvent* event)
                         QStringLiteral("TOUCHES RAPIDES MAJ + ?"));
         return;
     }
-    // The letter window and its templates are not part of this version yet: every letter key
-    // is reported as unassigned rather than doing nothing.
+    if (QAction* letter = action(QStringLiteral("CtrlShift+") + QChar(key)); letter && letter->isEnabled()) {
+        letter->trigger();
+        return;
+    }
     prompts::msgBox(QString::number(keyCode(event)) + QStringLiteral(" n'est pas affectée"));
 }
 

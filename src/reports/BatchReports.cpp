@@ -50,11 +50,6 @@ void say(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-// A message on one line: the paths and values in it come from outside (file names, the record).
-void fail(std::FILE* err, const QString& text)
-{
-    say(err, QStringLiteral("velmarine: ") + reports::terminalSafe(text) + QLatin1Char('\n'));
-}
 
 // Lines, each made safe for a terminal, each ended by `lineEnd`.
 QString printableLines(const QStringList& lines, const QString& lineEnd)
@@ -65,19 +60,6 @@ QString printableLines(const QStringList& lines, const QString& lineEnd)
     return text;
 }
 
-// Why an output must not be written at `path`: a file whose name differs from it only in case
-// is there (on the desktop file systems the reports go to, that is the same file, and replacing
-// it silently would lose it). Empty when the path is free or names the file exactly.
-QString caseClash(const QString& path)
-{
-    const QFileInfo exact(path);
-    if (exact.exists() || exact.isSymLink())
-        return {};
-    const QString existing = paths::resolveCase(path);
-    if (existing == path)
-        return {};
-    return QStringLiteral("un fichier du même nom à la casse près existe déjà : %1 (demandé : %2)").arg(existing, path);
-}
 
 // Puts a prompt service in place for a scope and the previous one back after.
 class PromptsInstalled {
@@ -91,33 +73,16 @@ private:
     prompts::PromptService* m_previous;
 };
 
-// The values of the risk frames after loading the record the way the main window does: the
-// defaults of a blank record first, then the record, each field's rules running as it is set.
-// The frames have no record path and no naming, so their rules write no file.
+// The values of the risk frames after loading the record; a record without a name is named
+// after its file (the window would ask for one).
 ReportSnapshot loadSnapshot(const QString& path, std::FILE* err)
 {
     BatchRecord record;
-    const QString defaultsError = record.panel().applyDefaults();
-    if (!defaultsError.isEmpty())
-        fail(err, QStringLiteral("SUB VALEUR DEFAUT : ") + defaultsError);
-    const records::LoadedRecord loaded = records::readRecord(path, records::loadContext(record.panel()));
-    const QString loadError = records::applyRecord(record.panel(), record, loaded);
-    if (!loadError.isEmpty())
-        fail(err, QStringLiteral("CHARGER VALEURS : ") + loadError);
+    loadRecord(record, path, err);
     ReportSnapshot s = record.snapshot();
-    // The window asks for a name when the record has none; here the file's own name stands in.
     if (s.recordName.isEmpty())
         s.recordName = QFileInfo(path).completeBaseName();
     return s;
-}
-
-bool writeOutput(const QString& path, const QByteArray& bytes, std::FILE* err)
-{
-    const QString reason = wholefile::write(path, bytes);
-    if (reason.isEmpty())
-        return true;
-    fail(err, QStringLiteral("impossible d'écrire %1 : %2").arg(path, reason));
-    return false;
 }
 
 // Standard error carries the batch's own messages only: the toolkit's notes about the missing
@@ -135,6 +100,57 @@ void keepToolkitNotesQuiet(QtMsgType type, const QMessageLogContext& context, co
 }
 
 } // namespace
+
+// A message on one line: the paths and values in it come from outside (file names, the record).
+void fail(std::FILE* err, const QString& text)
+{
+    say(err, QStringLiteral("velmarine: ") + reports::terminalSafe(text) + QLatin1Char('\n'));
+}
+
+// A file whose name differs from the output's only in case: on the desktop file systems the
+// outputs go to, that is the same file, and replacing it silently would lose it.
+QString caseClash(const QString& path)
+{
+    const QFileInfo exact(path);
+    if (exact.exists() || exact.isSymLink())
+        return {};
+    const QString existing = paths::resolveCase(path);
+    if (existing == path)
+        return {};
+    return QStringLiteral("un fichier du même nom à la casse près existe déjà : %1 (demandé : %2)").arg(existing, path);
+}
+
+bool writeOutput(const QString& path, const QByteArray& bytes, std::FILE* err)
+{
+    const QString reason = wholefile::write(path, bytes);
+    if (reason.isEmpty())
+        return true;
+    fail(err, QStringLiteral("impossible d'écrire %1 : %2").arg(path, reason));
+    return false;
+}
+
+// The defaults of a blank record first, then the record, each field's rules running as it is
+// set. The frames have no record path and no naming, so their rules write no file.
+void loadRecord(BatchRecord& record, const QString& path, std::FILE* err)
+{
+    reports::StandardErrorPrompts quiet(err);
+    const PromptsInstalled installed(&quiet);
+    const QString defaultsError = record.panel().applyDefaults();
+    if (!defaultsError.isEmpty())
+        fail(err, QStringLiteral("SUB VALEUR DEFAUT : ") + defaultsError);
+    const records::LoadedRecord loaded = records::readRecord(path, records::loadContext(record.panel()));
+    const QString loadError = records::applyRecord(record.panel(), record, loaded);
+    if (!loadError.isEmpty())
+        fail(err, QStringLiteral("CHARGER VALEURS : ") + loadError);
+}
+
+void prepareWithoutDisplay()
+{
+    // No display is needed: the window is never shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_toolkitHandler = qInstallMessageHandler(keepToolkitNotesQuiet);
+}
 
 bool requested(const QStringList& arguments)
 {
@@ -242,10 +258,7 @@ int run(const Request& request, std::FILE* out, std::FILE* err)
 
 int main(int argc, char** argv)
 {
-    // No display is needed: the window is never shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_toolkitHandler = qInstallMessageHandler(keepToolkitNotesQuiet);
+    prepareWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmarine"));
     QString error;

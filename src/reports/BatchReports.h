@@ -22,6 +22,8 @@
 
 namespace batch {
 
+class BatchRecord;
+
 enum class Kind { Text, Html, Hprim };
 
 struct Request {
@@ -58,5 +60,21 @@ int run(const Request& request, std::FILE* out, std::FILE* err);
 // The whole batch run from the program's arguments: no display is needed (the offscreen
 // platform unless one is forced), then parse() and run().
 int main(int argc, char** argv);
+
+// What the other batch commands (the letters) share with the reports.
+// "velmarine: " and the text made safe for a terminal, on one line of `err`.
+void fail(std::FILE* err, const QString& text);
+// Why an output must not be written at `path` (a file of the same name but for case exists);
+// empty when it may.
+QString caseClash(const QString& path);
+// Writes the output in one step; false, with the reason on `err`, when it cannot.
+bool writeOutput(const QString& path, const QByteArray& bytes, std::FILE* err);
+// Loads the record file at `path` (found without regard to case) into `record` the way the
+// main window does: the defaults of a blank record, then the record, each field's rules running.
+// Questions are answered as by Escape and messages go to `err` meanwhile.
+void loadRecord(BatchRecord& record, const QString& path, std::FILE* err);
+// Installs the quiet toolkit message handler and the offscreen platform when none is forced;
+// call before the QApplication is made.
+void prepareWithoutDisplay();
 
 } // namespace batch

@@ -1,0 +1,47 @@
+#include "letters/LetterNaming.h"
+
+namespace letters {
+
+QStringList categoryTabs()
+{
+    return {QStringLiteral("BIO"), QStringLiteral("CER"), QStringLiteral("CR"), QStringLiteral("ECHO"),
+            QStringLiteral("GEN"), QStringLiteral("INFO"), QStringLiteral("LTR"), QStringLiteral("ORD"),
+            QStringLiteral("RES"), QStringLiteral("RX")};
+}
+
+QString tabPattern(const QString& tab)
+{
+    return tab + QStringLiteral("*.rtf");
+}
+
+QString filterPattern(const QString& text)
+{
+    return QLatin1Char('*') + text + QStringLiteral("*.rtf");
+}
+
+QString savedLetterName(const QString& templateFileName, const QDate& day)
+{
+    QString name = templateFileName.toUpper();
+    name.replace(QStringLiteral(".RTF"), QStringLiteral("_"));
+    return name + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".RTF");
+}
+
+QString withoutRtf(const QString& fileName)
+{
+    const qsizetype at = fileName.indexOf(QStringLiteral(".rtf"), 0, Qt::CaseInsensitive);
+    return at < 0 ? fileName : QString(fileName).remove(at, 4);
+}
+
+LetterFilter shortcutFilter(QChar letter)
+{
+    const QChar c = letter.toUpper();
+    if (QStringLiteral("BCELORS").contains(c))
+        return {QString(c) + QLatin1Char('*'), {}};
+    if (c == QLatin1Char('I'))
+        return {QStringLiteral("info *"), {}};
+    if (c == QLatin1Char('M'))
+        return {{}, QStringLiteral("morpho")};
+    return {};
+}
+
+} // namespace letters

@@ -1,0 +1,99 @@
+#include "letters/MacroTable.h"
+
+#include "core/TextForms.h"
+
+namespace letters {
+
+namespace {
+
+QString date(const QDate& d)
+{
+    return d.isValid() ? textforms::dateText(d) : QString();
+}
+
+// The expected-delivery caption as a date when it is one; otherwise the caption as it stands.
+QString captionDate(const QString& caption)
+{
+    const std::optional<QDate> d = textforms::parseDate(caption.trimmed());
+    return d ? textforms::dateText(*d) : caption;
+}
+
+QString positive(bool on, const char* yes, const char* no)
+{
+    return QString::fromUtf8(on ? yes : no);
+}
+
+} // namespace
+
+QString letterDate(const QDate& d)
+{
+    return textforms::formatDate(d, QStringLiteral("dd mmmm yyyy"));
+}
+
+QList<Macro> macroTable(const LetterSources& s)
+{
+    const PregnancySnapshot& p = s.patient;
+    const dossier::DossierValues& d = s.dossier;
+    const QString today = letterDate(s.now.date());
+    const QString birth = date(p.dt_DDN);
+    auto m = [](const char* name, const QString& value) { return Macro{QString::fromLatin1(name), value}; };
+    return {
+        m("<DATE>", today),
+        m("<HEURE>", s.now.time().toString(QStringLiteral("HH:mm:ss"))),
+        m("<TITRE>", p.TITRE),
+        m("<NOM>", p.Nom),
+        m("<PRENOM>", p.Prenom),
+        m("<DATE_NAISS>", birth),
+        m("<AGE>", p.Age),
+        m("<RUE>", p.RUE),
+        m("<VILLE>", p.VILLE),
+        m("<SA>", s.statusSA),
+        m("<DATE_DR>", date(p.dt_DDR)),
+        m("<DATE_DG>", date(p.DT_DDG)),
+        m("<DATE_ACC>", captionDate(p.Label_DPA)),
+        m("<DATE_CONGES>", date(s.leave.prenatal)),
+        m("<DATE_CONGESPATHO>", date(s.leave.prenatalPatho)),
+        m("<DATE_REPRISE>", date(s.leave.postnatal)),
+        m("<DOCTEUR>", s.doctor),
+        m("<LIEU>", s.place),
+        m("<TEL>", s.tel),
+        m("<FAX>", s.fax),
+        m("<MEL>", s.mel),
+        m("<MADAME>", p.TITRE + QLatin1Char(' ') + p.Prenom + QLatin1Char(' ') + p.Nom),
+        m("<NEE_LE>", QStringLiteral("Née le ") + birth),
+        m("<JE_SOUSS>", QStringLiteral("Je sousigné, docteur ") + s.doctor + QStringLiteral(", certife après examen :")),
+        m("<FAIT>", QStringLiteral("Fait à ") + s.place + QStringLiteral(", le ") + today),
+        m("<GESTE>", dossier::gestePareText(dossier::gestationCount(p.Geste), p.Pare)),
+        m("<PARE>", p.Pare),
+        m("<GROUPE>", d.groupe + QStringLiteral(" Rhésus ") + positive(d.rhesusPositive, "POSITIF", "NEGATIF")),
+        m("<TOXO>", positive(d.toxoplasmosisPositive, "TOXO+", "TOXO-")),
+        m("<RUBEOLE>", positive(d.rubellaPositive, "RUBEOLE+", "RUBEOLE-")),
+        m("<POIDS>", d.poidsInitial),
+        m("<TABAC>", positive(d.tobacco, "OUI", "NON")),
+        m("<DATE_ECHO1>", date(p.DT_DATE)),
+        m("<SA_ECHO1>", p.label_sa_cn),
+        m("<CN>", p.CN),
+        m("<LCC>", p.LCC),
+        m("<RT21_ECHO1>", p.rr_CN),
+        m("<RT21_AGE>", p.rr_AGE),
+        m("<TRIPLOTEST>", p.rr_MS),
+        m("<RT21_TRIPLOTEST>", p.rr_RI),
+    };
+}
+
+QList<Macro> dateFamilies(const QDate& ddg)
+{
+    QList<Macro> families;
+    for (int n = 10; n <= 42; ++n)
+        families.append({QStringLiteral("<%1SA>").arg(n), date(ddg.isValid() ? ddg.addDays(7 * n) : QDate())});
+    for (int n = 1; n <= 9; ++n) {
+        const QDate start = ddg.isValid() ? textforms::addMonths(ddg, n) : QDate();
+        const QDate next = ddg.isValid() ? textforms::addMonths(ddg, n + 1).addDays(-1) : QDate();
+        families.append({QStringLiteral("<%1MOIS>").arg(n), date(start)});
+        families.append({QStringLiteral("<FIN_%1MOIS>").arg(n), date(next)});
+        families.append({QStringLiteral("<MI_%1MOIS>").arg(n), date(start.isValid() ? start.addDays(15) : QDate())});
+    }
+    return families;
+}
+
+} // namespace letters

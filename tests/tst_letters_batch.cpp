@@ -1,0 +1,185 @@
+// Batch letters: the real executable fills a template for a record without a display; the
+// values are those of the record, its medical record, the settings and the practice; the rest
+// of the template is kept byte for byte; nothing but the output is written; the failures give
+// the batch reports' exit codes.
+#include "ScriptSession.h"
+#include "TestSupport.h"
+
+#include "platform/RtfReader.h"
+#include "reports/BatchReports.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+const QString kNow = QStringLiteral("15/06/2009 10:00:00");
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run runLetter(const Sandbox& sandbox, const QStringList& args)
+{
+    QProcessEnvironment env = sandboxEnvironment(sandbox, kNow);
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("TMPDIR"), sandbox.path(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox.path(QStringLiteral("xdg-runtime")));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(sandbox.path(QStringLiteral("cwd")));
+    process.start(QStringLiteral(VELMARINE_EXECUTABLE), QStringList{QStringLiteral("--letter")} + args);
+    Run r;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        r.err = QStringLiteral("timeout");
+        return r;
+    }
+    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput();
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+QMap<QString, QByteArray> tree(const QString& root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.insert(QDir(root).relativeFilePath(path),
+                       info.isFile() ? readBytes(path) : QByteArray(info.isDir() ? "<dossier>" : "<autre>"));
+    }
+    return entries;
+}
+
+// A template as a word processor writes it: a header, revision marks, a macro with its N bold.
+const QByteArray kHeader = "{\\header \\pard\\plain {\\insrsid7 Cabinet du Dr <DOCTEUR> \\'96 <TEL>}\\par}\r\n";
+const QByteArray kTemplate =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n" + kHeader
+    + "\\pard\\plain\\f0\\fs22 {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1234 <Madame>, <RUE>}\\par\r\n"
+      "{\\insrsid1 Groupe <GROUPE>, <toxo>, <GESTE>, parit\\'e9 <PARE>, <ETHNIE>}\\par\r\n"
+      "{\\insrsid1 Le <DATE>, 22 SA le <22SA>, fin du 1er mois <FIN_1MOIS>}\\par\r\n"
+      "{\\insrsid1 <}{\\b\\insrsid1 N}{\\insrsid1 OM>}\\par}\r\n";
+
+struct LetterSandbox {
+    Sandbox sandbox;
+    QString work = sandbox.path(QStringLiteral("work"));
+    QString record = work + QStringLiteral("/serum.t21");
+    QString modele = work + QStringLiteral("/MODELES/LTR confrere.rtf");
+
+    LetterSandbox()
+    {
+        for (const char* sub : {"/DATA", "/CONFIG", "/DOCUMENTS", "/MODELES"})
+            QDir().mkpath(work + QLatin1String(sub));
+        for (const char* sub : {"cwd", "tmp", "xdg-runtime", "out"})
+            QDir().mkpath(sandbox.path(QLatin1String(sub)));
+        QFile::setPermissions(sandbox.path(QStringLiteral("xdg-runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        writeBytes(sandbox.configHome() + QStringLiteral("/CORVANE/VELMARINE.ini"),
+                   QStringLiteral("[VELMARINE]\r\nDossier de Travail=%1\r\nMEDECIN_NOM=DURAND\r\nMEDECIN_ADR=Lyon\r\n")
+                       .arg(work)
+                       .toUtf8());
+        writeBytes(sandbox.programFolder() + QStringLiteral("/velmarine.ini"),
+                   "[VELMARINE]\r\nVERSION=5.3.43\r\n[CABINET]\r\nTEL=04 72 00 00 00\r\n");
+        // The record's medical-record section with a blood group and two serologies.
+        writeBytes(record, readBytes(dataPath(QStringLiteral("batch/serum.t21")))
+                               .replace("[DOSSIER]\r\n", "[DOSSIER]\r\nGROUPE=AB\r\nRHESUS=Faux\r\nTOXOPLASMOSE=Vrai\r\n"));
+        writeBytes(modele, kTemplate);
+    }
+    QString output(const QString& name = QStringLiteral("lettre.rtf")) const { return sandbox.path(QStringLiteral("out/") + name); }
+};
+
+} // namespace
+
+class TestLettersBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void fillsTheTemplate();
+    void failures_data();
+    void failures();
+};
+
+void TestLettersBatch::fillsTheTemplate()
+{
+    LetterSandbox s;
+    const QMap<QString, QByteArray> before = tree(s.sandbox.root());
+    const Run r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
+    QCOMPARE(r.exitCode, int(batch::Success));
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, QByteArray());
+    const QByteArray letter = readBytes(s.output());
+    const QStringList lines = rtf::plainText(letter).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("Mme HÉLÈNE MARTIN, 3 rue de l'Église"));
+    QCOMPARE(lines.value(1), QStringLiteral("Groupe AB Rhésus NEGATIF, TOXO+, 2 Geste 1 Pare, parité 1, <ETHNIE>"));
+    QCOMPARE(lines.value(2), QStringLiteral("Le 15 juin 2009, 22 SA le 05/12/2009, fin du 1er mois 03/09/2009"));
+    QCOMPARE(lines.value(3), QStringLiteral("<NOM>"));
+    // The header, which the reader leaves out, is kept and filled.
+    QVERIFY(letter.contains("{\\header \\pard\\plain {\\insrsid7 Cabinet du Dr DURAND \\'96 04 72 00 00 00}\\par}"));
+    QVERIFY(letter.contains("H\\'c9L\\'c8NE"));
+    QMap<QString, QByteArray> after = tree(s.sandbox.root());
+    QVERIFY(after.remove(QStringLiteral("out/lettre.rtf")) == 1);
+    QCOMPARE(after, before);
+}
+
+void TestLettersBatch::failures_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no output") << "" << QStringList{"%M", "%R"} << int(batch::BadArguments) << "velmarine: --letter attend";
+    QTest::newRow("too many") << "" << QStringList{"%M", "%R", "%O", "x"} << int(batch::BadArguments) << "velmarine: --letter attend";
+    QTest::newRow("missing template") << "" << QStringList{"%S/absent.rtf", "%R", "%O"} << int(batch::RecordUnreadable)
+                                      << "velmarine: modèle illisible";
+    QTest::newRow("not RTF") << "text" << QStringList{"%M", "%R", "%O"} << int(batch::RecordUnreadable)
+                             << "velmarine: ce n'est pas un fichier RTF";
+    QTest::newRow("missing record") << "" << QStringList{"%M", "%S/absent.t21", "%O"} << int(batch::RecordUnreadable)
+                                    << "velmarine: fiche introuvable";
+    QTest::newRow("template as output") << "" << QStringList{"%M", "%R", "%M"} << int(batch::OutputFailed)
+                                        << "velmarine: la sortie serait le modèle ou la fiche";
+    QTest::newRow("record as output, other case") << "" << QStringList{"%M", "%R", "%W/SERUM.T21"} << int(batch::OutputFailed)
+                                                  << "velmarine: la sortie serait le modèle ou la fiche";
+    QTest::newRow("case clash") << "clash" << QStringList{"%M", "%R", "%S/out/LETTRE.rtf"} << int(batch::OutputFailed)
+                                << "velmarine: un fichier du même nom à la casse près";
+    QTest::newRow("missing folder") << "" << QStringList{"%M", "%R", "%S/nulle/part.rtf"} << int(batch::OutputFailed)
+                                    << "velmarine: impossible d'écrire";
+}
+
+void TestLettersBatch::failures()
+{
+    QFETCH(QString, situation);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    LetterSandbox s;
+    if (situation == QLatin1String("text"))
+        writeBytes(s.modele, "Madame <NOM>\r\n");
+    if (situation == QLatin1String("clash"))
+        writeBytes(s.output(QStringLiteral("lettre.rtf")), "lettre d'un autre jour");
+    for (QString& a : args)
+        a.replace(QStringLiteral("%M"), s.modele)
+            .replace(QStringLiteral("%R"), s.record)
+            .replace(QStringLiteral("%O"), s.output())
+            .replace(QStringLiteral("%W"), s.work)
+            .replace(QStringLiteral("%S"), s.sandbox.root());
+    const QMap<QString, QByteArray> before = tree(s.sandbox.root());
+    const Run r = runLetter(s.sandbox, args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    QCOMPARE(tree(s.sandbox.root()), before);
+}
+
+QTEST_MAIN(TestLettersBatch)
+#include "tst_letters_batch.moc"

@@ -1,0 +1,220 @@
+// The letter window for an open record: the template list and its filters, the fill of the
+// chosen template, the saved letter's name and its replacement by a second print the same day,
+// and the naming rules.
+#include "TestSupport.h"
+
+#include "letters/LetterNaming.h"
+#include "letters/LetterWindow.h"
+#include "letters/TemplateWindow.h"
+#include "platform/Clock.h"
+#include "platform/RecordingDesktop.h"
+#include "platform/RtfReader.h"
+#include "platform/ScriptedPrompts.h"
+#include "reports/BatchRecord.h"
+#include "risk/RiskPanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace letters;
+
+class TestLettersWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void naming_data();
+    void naming();
+    void shortcuts_data();
+    void shortcuts();
+    void fillFilterAndPrint();
+    void templateSavedOnlyAsTemplate();
+    void templateFileCommands();
+};
+
+namespace {
+
+// An open record with a templates folder, for the windows.
+struct LetterRecord {
+    Sandbox sandbox;
+    batch::BatchRecord record;
+    QString templates = sandbox.path(QStringLiteral("MODELES"));
+
+    LetterRecord()
+    {
+        clock_service::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        record.panel().applyDefaults();
+        record.panel().widgets().Nom->setText(QStringLiteral("DUPONT"));
+        record.panel().widgets().RUE->setText(QStringLiteral("1 rue Haute"));
+        record.panel().widgets().VILLE->setText(QStringLiteral("69000 LYON"));
+        record.state().templatesFolder = templates;
+        record.state().dataFolder = sandbox.path(QStringLiteral("DATA"));
+        QDir().mkpath(templates);
+    }
+    ~LetterRecord() { clock_service::setFixed({}); }
+};
+
+} // namespace
+
+void TestLettersWindow::naming_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("letter to a colleague") << "LTR confrere.rtf" << "LTR CONFRERE_2026-03-05.RTF";
+    QTest::newRow("every .RTF") << "a.rtf b.Rtf" << "A_ B_2026-03-05.RTF";
+    QTest::newRow("no template") << "" << "2026-03-05.RTF";
+}
+
+void TestLettersWindow::naming()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QString, saved);
+    QCOMPARE(savedLetterName(templateName, QDate(2026, 3, 5)), saved);
+    QCOMPARE(withoutRtf(QStringLiteral("LTR confrere.RTF.rtf")), QStringLiteral("LTR confrere.rtf"));
+    QCOMPARE(filterPattern(QStringLiteral("conf")), QStringLiteral("*conf*.rtf"));
+    QCOMPARE(tabPattern(QStringLiteral("BIO")), QStringLiteral("BIO*.rtf"));
+}
+
+void TestLettersWindow::shortcuts_data()
+{
+    QTest::addColumn<QChar>("key");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("mask");
+    QTest::newRow("B") << QChar('B') << "B*" << "";
+    QTest::newRow("s") << QChar('s') << "S*" << "";
+    QTest::newRow("I") << QChar('I') << "info *" << "";
+    QTest::newRow("M") << QChar('M') << "" << "morpho";
+    QTest::newRow("T") << QChar('T') << "" << "";
+}
+
+void TestLettersWindow::shortcuts()
+{
+    QFETCH(QChar, key);
+    QFETCH(QString, pattern);
+    QFETCH(QString, mask);
+    QCOMPARE(shortcutFilter(key), (LetterFilter{pattern, mask}));
+}
+
+void TestLettersWindow::fillFilterAndPrint()
+{
+    Sandbox sandbox;
+    clock_service::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    desktop::RecordingDesktopGuard recording;
+    batch::BatchRecord record;
+    record.panel().applyDefaults();
+    record.panel().widgets().Nom->setText(QStringLiteral("DUPONT"));
+    record.panel().widgets().RUE->setText(QStringLiteral("1 rue Haute"));
+    record.panel().widgets().VILLE->setText(QStringLiteral("69000 LYON"));
+    ProgramState& state = record.state();
+    state.templatesFolder = sandbox.path(QStringLiteral("MODELES"));
+    state.dataFolder = sandbox.path(QStringLiteral("DATA"));
+    state.patientFolder = sandbox.path(QStringLiteral("DATA/DUPONT"));
+    state.patientFolderName = QStringLiteral("DUPONT");
+    for (const QString& folder : {state.templatesFolder, state.patientFolder})
+        QDir().mkpath(folder);
+    writeBytes(state.templatesFolder + QStringLiteral("/BIO suivi.rtf"), "{\\rtf1\\ansi Bilan de <nom>\\par}");
+    writeBytes(state.templatesFolder + QStringLiteral("/LTR confrere.rtf"), "{\\rtf1\\ansi Cher confr\\'e8re, <NOM>\\par}");
+
+    prompts::ScriptedPromptGuard guard;
+    LetterWindow window(record);
+    window.applyFilter(QStringLiteral("*.rtf"), {});
+    window.show();
+    window.openForPatient();
+    QCOMPARE(window.templateList()->count(), 2);
+    QCOMPARE(window.letterPane()->toPlainText(), QStringLiteral("Bilan de DUPONT"));
+
+    // Typing in the filter box lists the matching templates and fills the first at once.
+    window.maskBox()->setText(QStringLiteral("conf"));
+    emit window.maskBox()->textEdited(QStringLiteral("conf"));
+    QCOMPARE(window.templateList()->count(), 1);
+    QCOMPARE(window.letterPane()->toPlainText(), QStringLiteral("Cher confrère, DUPONT"));
+
+    // Two prints the same day leave one saved letter holding the second.
+    const QString first = window.print();
+    QCOMPARE(first, state.patientFolder + QStringLiteral("/LTR CONFRERE_2026-03-05.RTF"));
+    window.letterPane()->setPlainText(QStringLiteral("Seconde version"));
+    QCOMPARE(window.print(), first);
+    QCOMPARE(rtf::plainText(readBytes(first)).trimmed(), QStringLiteral("Seconde version"));
+    QCOMPARE(QDir(state.patientFolder).entryList(QDir::Files).size(), 1);
+    QCOMPARE(window.savedLetterList()->count(), 1);
+    QVERIFY(guard->records().isEmpty());
+    QCOMPARE(recording->calls().size(), 2);
+    QVERIFY2(recording->calls().last().endsWith(first), qPrintable(recording->calls().last()));
+    clock_service::setFixed({});
+}
+
+void TestLettersWindow::templateSavedOnlyAsTemplate()
+{
+    LetterRecord r;
+    const QString path = r.templates + QStringLiteral("/CER grossesse.rtf");
+    writeBytes(path, "{\\rtf1\\ansi Je certifie que <MADAME> est enceinte.\\par}");
+    prompts::ScriptedPromptGuard guard;
+    TemplateWindow window(r.record);
+    window.show();
+    window.openWindow();
+    QCOMPARE(window.currentTemplate(), path);
+    window.preview();
+    QVERIFY(!window.holdsTemplate());
+    QCOMPARE(window.textPane()->toPlainText(), QStringLiteral("Je certifie que Mme  DUPONT est enceinte."));
+
+    // Saving the filled preview would put this patient's values in place of the macros.
+    guard->queue(QStringLiteral("ok"));
+    QVERIFY(!window.save());
+    QCOMPARE(guard->records().size(), 1);
+    QCOMPARE(guard->records().first().title, QStringLiteral("ENREGISTREMENT DU MODELE"));
+    QCOMPARE(rtf::plainText(readBytes(path)).trimmed(), QStringLiteral("Je certifie que <MADAME> est enceinte."));
+
+    // Back to the template, the save writes it.
+    window.plainView();
+    QVERIFY(window.holdsTemplate());
+    window.textPane()->append(QStringLiteral("<FAIT>"));
+    QVERIFY(window.save());
+    QVERIFY(rtf::plainText(readBytes(path)).contains(QStringLiteral("<MADAME>")));
+    QVERIFY(rtf::plainText(readBytes(path)).contains(QStringLiteral("<FAIT>")));
+}
+
+void TestLettersWindow::templateFileCommands()
+{
+    LetterRecord r;
+    const QString header = r.templates + QStringLiteral("/ENTETE cabinet.rtf");
+    writeBytes(header, "{\\rtf1\\ansi Cabinet du Dr <DOCTEUR>\\par}");
+    for (const char* name : {"A un.rtf", "B deux.rtf", "C trois.rtf"})
+        writeBytes(r.templates + QLatin1Char('/') + QLatin1String(name), "{\\rtf1\\ansi x\\par}");
+    prompts::ScriptedPromptGuard guard;
+    TemplateWindow window(r.record);
+    window.show();
+    window.openWindow();
+
+    // Deleting the third entry selects the second.
+    window.templateList()->setCurrentRow(2);
+    guard->queue(QStringLiteral("ok"));
+    window.deleteTemplate();
+    QVERIFY(!QFile::exists(r.templates + QStringLiteral("/C trois.rtf")));
+    QCOMPARE(window.templateList()->currentItem()->text(), QStringLiteral("B deux.rtf"));
+
+    // The header template designated, a new template starts as its copy and is listed alone.
+    window.templateList()->setCurrentRow(window.templateList()->count() - 1);
+    QCOMPARE(window.templateList()->currentItem()->text(), QStringLiteral("ENTETE cabinet.rtf"));
+    guard->queue(QStringLiteral("ok"));
+    window.designateHeader();
+    guard->queueText(QStringLiteral("CER grossesse"));
+    window.newTemplate();
+    const QString created = r.templates + QStringLiteral("/CER grossesse.RTF");
+    QCOMPARE(rtf::plainText(readBytes(created)).trimmed(), QStringLiteral("Cabinet du Dr <DOCTEUR>"));
+    QCOMPARE(window.templateList()->count(), 1);
+    QCOMPARE(window.currentTemplate(), created);
+
+    // A rename onto an existing name is refused.
+    guard->queueText(QStringLiteral("B deux.rtf"));
+    guard->queue(QStringLiteral("ok"));
+    window.renameTemplate();
+    QVERIFY(QFile::exists(created));
+    QCOMPARE(guard->records().last().title, QStringLiteral("Ce fichier existe déjà"));
+    QCOMPARE(guard->failures().size(), 0);
+}
+
+QTEST_MAIN(TestLettersWindow)
+#include "tst_letters_window.moc"
