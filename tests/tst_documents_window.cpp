@@ -11,6 +11,7 @@
 #include "documents/DocumentsCommands.h"
 #include "documents/DocumentsExplorer.h"
 #include "documents/DragBar.h"
+#include "documents/FrmDIR.h"
 #include "dossier/DossierHost.h"
 #include "dossier/DossierWindow.h"
 #include "mainwindow/Form1.h"
@@ -21,6 +22,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -108,6 +111,8 @@ private slots:
     void docsButtonOpensExplorer();
     void dossierTargetAndMemo();
     void calendarTargetAndMemo();
+    void notesCommands();
+    void toolboxFromMaintenanceMenu();
 };
 
 void TestDocumentsWindow::scannedPdfFiledAndViewed()
@@ -276,6 +281,41 @@ void TestDocumentsWindow::calendarTargetAndMemo()
     QVERIFY(memo->isEnabled());
     memo->trigger();
     QVERIFY(QFile::exists(p.patientFolder() + QLatin1Char('/') + p.form->state().recordName + QStringLiteral("_CALENDRIER.RTF")));
+}
+
+void TestDocumentsWindow::notesCommands()
+{
+    Program p;
+    p.form->action(QStringLiteral("mnu_FILE_NOTES"))->trigger();
+    const QString notes = p.patientFolder() + QStringLiteral("/_NOTES.RTF");
+    QVERIFY(QFile::exists(notes));
+    QCOMPARE(readBytes(notes), QByteArray());
+    p.form->action(QStringLiteral("mnuNOTES"))->trigger();
+    const QString practice = p.program.sandbox.programFolder() + QLatin1Char('/')
+        + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral("_notes.txt");
+    QCOMPARE(readBytes(practice), QByteArray("[15/06/2009 10:00:00]\r\n>\r\n\r\n\r\n"));
+    QCOMPARE(p.desktop->calls().mid(p.desktop->calls().size() - 2),
+             (QStringList{QStringLiteral("openInRichTextEditor ") + notes, QStringLiteral("openInTextEditor ") + practice}));
+}
+
+void TestDocumentsWindow::toolboxFromMaintenanceMenu()
+{
+    Program p;
+    p.form->action(QStringLiteral("mnuMove_T21"))->trigger();
+    auto* toolbox = p.form->findChild<documents::FrmDIR*>();
+    QVERIFY(toolbox);
+    QCOMPARE(toolbox->windowTitle(), QStringLiteral("Caisse à Outils"));
+    QCOMPARE(toolbox->findChild<QGroupBox*>(QStringLiteral("Frame1"))->title(), p.program.work);
+    QCOMPARE(toolbox->findChild<QGroupBox*>(QStringLiteral("Frame2"))->title(), p.form->state().dataFolder);
+    auto* sources = toolbox->findChild<QListWidget*>(QStringLiteral("File1"));
+    QCOMPARE(sources->count(), 1);
+    QCOMPARE(sources->item(0)->text(), QStringLiteral("DUPONT MARIE.T21"));
+    p.program.prompts->queue(QStringLiteral("ok"));
+    toolbox->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QCOMPARE(p.program.prompts->records().last().title, QStringLiteral("Copie réussie"));
+    QCOMPARE(readBytes(p.form->state().dataFolder + QStringLiteral("/DUPONT MARIE.T21")),
+             readBytes(p.program.work + QStringLiteral("/DUPONT MARIE.T21")));
+    QVERIFY(toolbox->findChild<QListWidget*>(QStringLiteral("File2"))->findItems(QStringLiteral("DUPONT MARIE.T21"), Qt::MatchExactly).size() == 1);
 }
 
 QTEST_MAIN(TestDocumentsWindow)
