@@ -45,6 +45,12 @@ void CalendarCommands::open()
         if (m_window == w)
             m_window = nullptr;
     });
+    if (m_openMemo)
+        connectCommand(m_window->findChild<QAction*>(QStringLiteral("mnuMEMO")), this,
+                       [open = m_openMemo] { open(QStringLiteral("CALENDRIER")); });
+    if (m_fileDocuments)
+        documents::acceptFileDrops(m_window->findChild<QWidget*>(QStringLiteral("MSFlexGrid1")), QStringLiteral("PN_"),
+                                   m_fileDocuments);
     m_window->display(sheet);
     m_record.hideMainWindow();
     m_window->showAgain();

@@ -161,7 +161,7 @@ void Frm_CAL::buildMenus()
         menu->addAction(a);
         return a;
     };
-    // The patient's memos are not part of the program yet: the command stays disabled.
+    // Disabled until CalendarCommands connects the patient's memos.
     add(file, "mnuMEMO", QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_M))->setEnabled(false);
     file->addSeparator();
     QAction* setup = add(file, "mnuPrint_CFG", QStringLiteral("&Configurer l'Impression"), {});

@@ -35,8 +35,12 @@ void DossierHost::open()
 
 DossierWindow* DossierHost::window()
 {
-    if (!m_window)
+    if (!m_window) {
         m_window = new DossierWindow(m_record, m_commands, m_openMemo);
+        if (m_fileDocuments)
+            documents::acceptFileDrops(m_window->findChild<QWidget*>(QStringLiteral("Combo1")), QStringLiteral("DIAB_"),
+                                       m_fileDocuments);
+    }
     return m_window;
 }
 

@@ -4,6 +4,8 @@
 // record commands (its sections written after the main window's at every save; the window
 // discarded when another record becomes current, so that it never writes one patient's data
 // into another's file).
+#include "documents/FileDrops.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -31,6 +33,8 @@ public:
     DossierWindow* existingWindow() const;
     // The opener of the patient's memos, given to the window's memo command.
     void setMemoOpener(std::function<void(const QString& key)> openMemo) { m_openMemo = std::move(openMemo); }
+    // The filing routine, given to the glucose-test list's drop target ("DIAB_").
+    void setDocumentFiler(documents::FileHandler file) { m_fileDocuments = std::move(file); }
 
 private:
     void discard();
@@ -39,6 +43,7 @@ private:
     RecordCommands& m_commands;
     std::function<bool()> m_openRule;
     std::function<void(const QString&)> m_openMemo;
+    documents::FileHandler m_fileDocuments;
     QPointer<DossierWindow> m_window;
 };
 

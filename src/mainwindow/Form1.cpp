@@ -6,6 +6,7 @@
 #include "mainwindow/MainMenus.h"
 #include "core/TextForms.h"
 #include "core/WindowFit.h"
+#include "documents/DocumentsCommands.h"
 #include "dossier/DossierHost.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"
@@ -71,7 +72,7 @@ Form1::Form1(QWidget* parent)
     connectToolbar2();
     new ReportCommands(*this, m_records);
     // The medical record: its window is made on first use.
-    new dossier::DossierHost(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
+    auto* dossierHost = new dossier::DossierHost(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
     auto* followUp = new followup::FollowUpCommands(*this, *m_records);
     connectCommand(toolAction(m_toolbar2, QStringLiteral("Mail")), this, [this, followUp] {
         if (namedPatientSavedAndHidden())
@@ -79,7 +80,13 @@ Form1::Form1(QWidget* parent)
     });
     new GuidedEntry(*this, *m_panel);
     new FormulaCommands(*this, this);
-    new calendar::CalendarCommands(*this, *m_records);
+    auto* calendarCommands = new calendar::CalendarCommands(*this, *m_records);
+    // Document filing, memos and notes, with the other windows' drop targets and memo commands.
+    m_documents = new documents::DocumentsCommands(*this, *m_records);
+    dossierHost->setMemoOpener(m_documents->memoOpener());
+    dossierHost->setDocumentFiler(m_documents->filer());
+    calendarCommands->setMemoOpener(m_documents->memoOpener());
+    calendarCommands->setDocumentFiler(m_documents->filer());
     new letters::LetterCommands(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {

@@ -19,6 +19,9 @@ class QToolBar;
 class RecordCommands;
 class RiskPanel;
 class SingleInstance;
+namespace documents {
+class DocumentsCommands;
+}
 namespace windowfit {
 class FrameWatch;
 }
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     RiskPanel* m_panel = nullptr;
     RecordCommands* m_records = nullptr;
+    documents::DocumentsCommands* m_documents = nullptr;
     QString m_doctorName;
     bool m_modified = false;
     bool m_askAtStartUp = true;

@@ -4,6 +4,7 @@
 #include "core/ListFiles.h"
 #include "core/TextForms.h"
 #include "core/WindowFit.h"
+#include "documents/DocumentsCommands.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
@@ -129,6 +130,8 @@ bool Form1::startUp(const QString& commandLine)
         == QStringLiteral("1");
     if (QAction* drag = action(QStringLiteral("mnu_VIEW_DRAG")))
         drag->setChecked(dragWindow);
+    if (m_documents)
+        m_documents->showBar(dragWindow);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/PastedDocument.h"
 #include "core/Windows1252.h"
+#include "documents/DocumentsCommands.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
@@ -79,8 +80,8 @@ void Form1::openDocuments()
         desktop::service().startProgram(paths::resolveCase(viewer), {m_state.patientFolder});
         return;
     }
-    // Without the viewer, the patient folder opens in the file manager.
-    desktop::service().exploreFolder(m_state.patientFolder);
+    // Without the viewer, the documents explorer opens on the patient folder.
+    m_documents->openExplorer(m_state.patientFolder, m_state.patientFolder);
 }
 
 void Form1::pasteDocument()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
@@ -131,6 +132,8 @@ void ScriptRunner::runLine(const QString& line)
         error = scripting::doubleClick(target);
     else if (verb == QStringLiteral("rclick"))
         error = scripting::rightClick(target);
+    else if (verb == QStringLiteral("drop"))
+        error = scripting::dropFiles(target, QProcess::splitCommand(argument));
     else if (verb == QStringLiteral("key"))
         error = scripting::sendKeys(target, argument);
     else if (verb == QStringLiteral("dump"))

@@ -10,8 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -205,6 +209,32 @@ QString doubleClick(QObject* target)
     sendMouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton);
     sendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton);
     return {};
+}
+
+QString dropFiles(QObject* target, const QStringList& files)
+{
+    QWidget* w = asWidget(target);
+    if (!w)
+        return QStringLiteral("rien où déposer");
+    QPoint at;
+    QWidget* receiver = mouseTarget(w, &at);
+    if (!receiver->acceptDrops())
+        return QStringLiteral("ne prend pas de dépôt");
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    data.setUrls(urls);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &enter);
+    if (!enter.isAccepted())
+        return QStringLiteral("dépôt refusé");
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &move);
+    QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &drop);
+    return drop.isAccepted() ? QString() : QStringLiteral("dépôt refusé");
 }
 
 QString rightClick(QObject* target)

@@ -1,6 +1,7 @@
 #pragma once
 // Acts on a control the way a user does, so that the same change rules run.
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -15,6 +16,9 @@ QString setValue(QObject* target, const QString& value);
 QString click(QObject* target);
 QString doubleClick(QObject* target);
 QString rightClick(QObject* target);
+// Drops files on the control as the desktop's drag and drop does: a drag entering it with the
+// files' URLs, then the drop. An error when the control does not take the drag.
+QString dropFiles(QObject* target, const QStringList& files);
 // Keys such as "Ctrl+Shift+T", "+", "Escape", "F4", "Ctrl+Return".
 QString sendKeys(QObject* target, const QString& keys);
 

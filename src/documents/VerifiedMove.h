@@ -1,0 +1,34 @@
+#pragma once
+// Moving a dropped file into the patient folder without ever losing it: the file is copied next
+// to its target, the copy is checked against the source (size and SHA-256 of the content), put
+// in place by a rename, and only then is the source deleted. A copy that fails or comes out
+// short leaves the source where it was and nothing at the target.
+#include <QString>
+#include <functional>
+
+namespace documents {
+
+// Copies `from` into the new file `to`; returns why it failed, empty on success.
+using CopyFunction = std::function<QString(const QString& from, const QString& to)>;
+
+// The copy the program uses: streamed, the new file 0660, flushed to disk before it is closed.
+QString streamCopy(const QString& from, const QString& to);
+
+// True when both paths name one file (the same device and inode): moving it onto itself would
+// delete it.
+bool sameFile(const QString& a, const QString& b);
+
+// True when both files hold the same bytes (same size and SHA-256).
+bool sameContent(const QString& a, const QString& b);
+
+// Copies `source` to `target` (replacing a file there): the copy is written beside the target,
+// checked against the source and renamed into place. Returns why it failed; nothing is left
+// at the target's name then.
+QString copyVerified(const QString& source, const QString& target, const CopyFunction& copy = streamCopy);
+
+// Moves `source` to `target` (replacing a file there) as described above. Returns why the move
+// did not happen or did not finish, empty on success; the source is kept whenever the text is
+// not empty, except when only its deletion failed (the text then says so).
+QString moveVerified(const QString& source, const QString& target, const CopyFunction& copy = streamCopy);
+
+} // namespace documents

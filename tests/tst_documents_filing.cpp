@@ -1,0 +1,349 @@
+// The filing routine as plain logic: names proposed and cleaned, one file or several into a
+// prefix subfolder, the replace question, the verified move that never loses a source, the
+// DOCUMENTS log written only into the record's own file, and the opener of the last document.
+#include "TestSupport.h"
+
+#include "core/ProgramState.h"
+#include "documents/Filing.h"
+#include "documents/FilingNames.h"
+#include "platform/Clock.h"
+#include "platform/Ini.h"
+#include "platform/RecordingDesktop.h"
+#include "platform/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(documents::CopyFunction)
+
+using namespace testsupport;
+
+namespace {
+
+// A patient folder, a record file and a folder the dropped files come from.
+struct Practice {
+    QTemporaryDir dir;
+    ProgramState state;
+    QString inbox;
+    prompts::ScriptedPromptGuard prompts;
+    desktop::RecordingDesktopGuard desktop;
+
+    Practice()
+    {
+        const QString root = dir.path();
+        state.dataFolder = root + QStringLiteral("/DATA");
+        state.recordName = QStringLiteral("DUPONT MARIE");
+        state.recordFile = root + QStringLiteral("/DUPONT MARIE.T21");
+        state.recordPath = state.recordFile;
+        inbox = root + QStringLiteral("/scanner");
+        QDir().mkpath(inbox);
+        QDir().mkpath(state.dataFolder);
+        writeBytes(state.recordFile, "[IDENTITE]\r\nNom=DUPONT\r\n");
+        clock_service::setFixed(QDateTime(QDate(2009, 6, 15), QTime(10, 30, 5)));
+    }
+    ~Practice() { clock_service::setFixed({}); }
+    QString folder() const { return state.dataFolder + QStringLiteral("/DUPONT MARIE 1990"); }
+    // The patient-folder step: the folder exists and is current.
+    std::function<QString()> step()
+    {
+        return [this] {
+            QDir().mkpath(folder());
+            state.patientFolder = folder();
+            return QString();
+        };
+    }
+    QString dropped(const QString& name, const QByteArray& bytes = "%PDF-1.4 scan")
+    {
+        const QString path = inbox + QLatin1Char('/') + name;
+        writeBytes(path, bytes);
+        return path;
+    }
+    documents::FilingResult file(const QStringList& files, const QString& prefix,
+                                 const documents::CopyFunction& copy = documents::streamCopy)
+    {
+        return documents::fileDocuments(files, prefix, state, step(), copy);
+    }
+    QString logged(const QString& key) const
+    {
+        return api_Profiles::stripNul(api_Profiles::readIni(QStringLiteral("DOCUMENTS"), key, QStringLiteral("?"), state.recordFile));
+    }
+    QStringList errorBoxes()
+    {
+        QStringList texts;
+        for (const prompts::PromptRecord& r : prompts->records())
+            if (r.title == QStringLiteral("DEPLACER_DOC"))
+                texts << r.text;
+        return texts;
+    }
+};
+
+// A copy that stops half-way yet says it is done (a full disk seen too late).
+QString shortCopy(const QString& from, const QString& to)
+{
+    const QByteArray bytes = readBytes(from);
+    writeBytes(to, bytes.left(bytes.size() / 2));
+    return {};
+}
+
+QString failingCopy(const QString&, const QString& to)
+{
+    writeBytes(to, "partial");
+    return QStringLiteral("Plus de place sur le disque");
+}
+
+} // namespace
+
+class TestDocumentsFiling : public QObject {
+    Q_OBJECT
+private slots:
+    void names_data();
+    void names();
+    void oneFileLosesTemp();
+    void severalFilesGoIntoPrefixFolder();
+    void refusingSecondOfThree();
+    void typedNameStaysInside_data();
+    void typedNameStaysInside();
+    void failedCopyKeepsSource_data();
+    void failedCopyKeepsSource();
+    void readOnlyTargetKeepsSource();
+    void fileDroppedOntoItselfIsKept();
+    void logGoesOnlyToRecordFile();
+    void noFilesLogsEmptyPath();
+    void opener();
+};
+
+void TestDocumentsFiling::names_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entry"); // empty: refused
+    QTest::newRow("TEMP removed") << documents::withoutTemp(QStringLiteral("NUQUE_TEMP_scan.pdf")) << QStringLiteral("NUQUE__scan.pdf");
+    QTest::newRow("temp in lower case kept") << documents::withoutTemp(QStringLiteral("temp.pdf")) << QStringLiteral("temp.pdf");
+    QTest::newRow("slash") << QStringLiteral("a/b.pdf") << QStringLiteral("a-b.pdf");
+    QTest::newRow("backslash") << QStringLiteral("..\\..\\x") << QStringLiteral("..-..-x");
+    QTest::newRow("parent path") << QStringLiteral("../x") << QStringLiteral("..-x");
+    QTest::newRow("dot dot") << QStringLiteral("..") << QString();
+    QTest::newRow("dot") << QStringLiteral(".") << QString();
+    QTest::newRow("blank") << QStringLiteral("  ") << QString();
+}
+
+void TestDocumentsFiling::names()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, entry);
+    QCOMPARE(documents::entryName(typed), entry);
+    if (!entry.isEmpty())
+        QCOMPARE(documents::entryPath(QStringLiteral("/p/DATA/X"), entry), QStringLiteral("/p/DATA/X/") + entry);
+}
+
+void TestDocumentsFiling::oneFileLosesTemp()
+{
+    Practice p;
+    const QByteArray scan = "%PDF-1.4 scanned result";
+    const QString source = p.dropped(QStringLiteral("TEMP_scan.pdf"), scan);
+    p.prompts->queue(QStringLiteral("ok"));
+    const documents::FilingResult r = p.file({source}, QStringLiteral("NUQUE_"));
+    const prompts::PromptRecord& box = p.prompts->records().first();
+    QCOMPARE(box.text, QStringLiteral("Corriger le Nom de ce fichier"));
+    QCOMPARE(box.title, QStringLiteral("DUPONT MARIE"));
+    QCOMPARE(box.proposed, QStringLiteral("NUQUE_TEMP_scan.pdf"));
+    const QString target = p.folder() + QStringLiteral("/NUQUE__scan.pdf");
+    QCOMPARE(r.moved, QStringList{target});
+    QCOMPARE(readBytes(target), scan);
+    QVERIFY(!QFile::exists(source));
+    QCOMPARE(p.logged(QStringLiteral("15/06/2009 10:30:05")), target);
+    QCOMPARE(p.logged(QStringLiteral("NUQUE_")), target);
+    QCOMPARE(p.desktop->calls(), QStringList{QStringLiteral("exploreFolder ") + p.folder()});
+    QVERIFY(p.errorBoxes().isEmpty());
+}
+
+void TestDocumentsFiling::severalFilesGoIntoPrefixFolder()
+{
+    Practice p;
+    const QString a = p.dropped(QStringLiteral("compte-rendu.pdf"));
+    const QString b = p.dropped(QStringLiteral("TEMPimage.jpg"), "jpeg");
+    p.prompts->queue(QStringLiteral("ok"));
+    const documents::FilingResult r = p.file({a, b}, QStringLiteral("ECHO-32SA_"));
+    const prompts::PromptRecord& box = p.prompts->records().first();
+    QCOMPARE(box.text, QStringLiteral("Corriger le Préfixe de ce(s) 2 fichier(s)"));
+    QCOMPARE(box.title, QStringLiteral("ECHO-32SA_"));
+    QCOMPARE(box.proposed, QStringLiteral("ECHO-32SA_"));
+    const QString sub = p.folder() + QStringLiteral("/ECHO-32SA_");
+    QCOMPARE(r.moved, (QStringList{sub + QStringLiteral("/compte-rendu.pdf"), sub + QStringLiteral("/image.jpg")}));
+    QVERIFY(!QFile::exists(a) && !QFile::exists(b));
+    QCOMPARE(p.logged(QStringLiteral("ECHO-32SA_")), sub + QStringLiteral("/image.jpg"));
+}
+
+void TestDocumentsFiling::refusingSecondOfThree()
+{
+    Practice p;
+    const QString sub = p.folder() + QStringLiteral("/PN_");
+    QDir().mkpath(sub);
+    writeBytes(sub + QStringLiteral("/b.pdf"), "earlier b");
+    const QStringList files{p.dropped(QStringLiteral("a.pdf")), p.dropped(QStringLiteral("b.pdf"), "new b"),
+                            p.dropped(QStringLiteral("c.pdf"))};
+    p.prompts->queue(QStringLiteral("ok"));     // the prefix
+    p.prompts->queue(QStringLiteral("cancel")); // do not replace b.pdf
+    const documents::FilingResult r = p.file(files, QStringLiteral("PN_"));
+    const prompts::PromptRecord& question = p.prompts->records().at(1);
+    QCOMPARE(question.text, QStringLiteral("Ce fichier existe déjà, voulez vous le remplacer ?"));
+    QCOMPARE(question.title, sub + QStringLiteral("/b.pdf"));
+    QCOMPARE(question.icon, prompts::Icon::Warning);
+    QCOMPARE(r.moved, QStringList{sub + QStringLiteral("/a.pdf")});
+    QVERIFY(!QFile::exists(files.at(0)));
+    QCOMPARE(readBytes(files.at(1)), QByteArray("new b"));
+    QCOMPARE(readBytes(sub + QStringLiteral("/b.pdf")), QByteArray("earlier b"));
+    QVERIFY(QFile::exists(files.at(2)));
+    QVERIFY(!QFile::exists(sub + QStringLiteral("/c.pdf")));
+    // The file already moved is still found by its target.
+    QCOMPARE(p.logged(QStringLiteral("PN_")), sub + QStringLiteral("/a.pdf"));
+}
+
+void TestDocumentsFiling::typedNameStaysInside_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("landed"); // relative to the patient folder; empty: nothing moved
+    QTest::newRow("name ../x") << 1 << QStringLiteral("../x") << QStringLiteral("..-x");
+    QTest::newRow("name a/b") << 1 << QStringLiteral("a/b") << QStringLiteral("a-b");
+    QTest::newRow("name ..\\x") << 1 << QStringLiteral("..\\x") << QStringLiteral("..-x");
+    QTest::newRow("name ..") << 1 << QStringLiteral("..") << QString();
+    QTest::newRow("name /tmp/x") << 1 << QStringLiteral("/tmp/x") << QStringLiteral("-tmp-x");
+    QTest::newRow("prefix ..") << 2 << QStringLiteral("..") << QString();
+    QTest::newRow("prefix ../../x") << 2 << QStringLiteral("../../x") << QStringLiteral("..-..-x/f0.pdf");
+}
+
+void TestDocumentsFiling::typedNameStaysInside()
+{
+    QFETCH(int, count);
+    QFETCH(QString, typed);
+    QFETCH(QString, landed);
+    Practice p;
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files << p.dropped(QStringLiteral("f%1.pdf").arg(i));
+    p.prompts->queueText(typed);
+    const documents::FilingResult r = p.file(files, QStringLiteral("NUQUE_"));
+    const QString outside = QFileInfo(p.folder()).path();
+    QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(QFileInfo(outside).path()).entryList(QDir::Files), QStringList{QStringLiteral("DUPONT MARIE.T21")});
+    if (landed.isEmpty()) {
+        QVERIFY(r.moved.isEmpty());
+        QCOMPARE(p.errorBoxes().size(), 1);
+        for (const QString& f : files)
+            QVERIFY(QFile::exists(f));
+    } else {
+        QCOMPARE(r.moved.first(), p.folder() + QLatin1Char('/') + landed);
+        QVERIFY(QFile::exists(r.moved.first()));
+    }
+}
+
+void TestDocumentsFiling::failedCopyKeepsSource_data()
+{
+    QTest::addColumn<documents::CopyFunction>("copy");
+    QTest::newRow("short copy said done") << documents::CopyFunction(shortCopy);
+    QTest::newRow("copy failing half-way") << documents::CopyFunction(failingCopy);
+}
+
+void TestDocumentsFiling::failedCopyKeepsSource()
+{
+    QFETCH(documents::CopyFunction, copy);
+    Practice p;
+    const QByteArray scan(100000, 'S');
+    const QString source = p.dropped(QStringLiteral("scan.pdf"), scan);
+    p.prompts->queue(QStringLiteral("ok"));
+    const documents::FilingResult r = p.file({source}, QStringLiteral("NUQUE_"), copy);
+    QVERIFY(r.moved.isEmpty());
+    QCOMPARE(readBytes(source), scan);
+    // Nothing at the target, no partial copy left anywhere in the patient folder.
+    QCOMPARE(QDir(p.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    const QStringList boxes = p.errorBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first().contains(QStringLiteral("\nSOURCE=") + source + QStringLiteral("\nCIBLE=") + p.folder()
+                                   + QStringLiteral("/NUQUE_scan.pdf")));
+    QCOMPARE(p.logged(QStringLiteral("NUQUE_")), QStringLiteral("?"));
+}
+
+void TestDocumentsFiling::readOnlyTargetKeepsSource()
+{
+    Practice p;
+    QDir().mkpath(p.folder());
+    const QString target = p.folder() + QStringLiteral("/NUQUE_scan.pdf");
+    writeBytes(target, "protected");
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const QString source = p.dropped(QStringLiteral("scan.pdf"), "new");
+    p.prompts->queue(QStringLiteral("ok")); // the name
+    p.prompts->queue(QStringLiteral("ok")); // replace
+    p.file({source}, QStringLiteral("NUQUE_"));
+    QCOMPARE(readBytes(source), QByteArray("new"));
+    QCOMPARE(readBytes(target), QByteArray("protected"));
+    QCOMPARE(p.errorBoxes().size(), 1);
+}
+
+void TestDocumentsFiling::fileDroppedOntoItselfIsKept()
+{
+    // A filed document dragged from the patient folder onto its own target and name.
+    Practice p;
+    QDir().mkpath(p.folder());
+    const QString filed = p.folder() + QStringLiteral("/NUQUE_scan.pdf");
+    writeBytes(filed, "only copy");
+    p.prompts->queueText(QStringLiteral("NUQUE_scan.pdf"));
+    p.file({filed}, QString());
+    QCOMPARE(readBytes(filed), QByteArray("only copy"));
+    QCOMPARE(p.errorBoxes().size(), 1);
+}
+
+void TestDocumentsFiling::logGoesOnlyToRecordFile()
+{
+    Practice p;
+    // The path shown (built from a changed identity) is not the record's own file.
+    p.state.recordPath = p.dir.path() + QStringLiteral("/DURAND ANNE.T21");
+    p.prompts->queue(QStringLiteral("ok"));
+    p.file({p.dropped(QStringLiteral("x.pdf"))}, QStringLiteral("LCC_"));
+    QVERIFY(!QFile::exists(p.state.recordPath));
+    QCOMPARE(p.logged(QStringLiteral("LCC_")), p.folder() + QStringLiteral("/LCC_x.pdf"));
+
+    // A record never saved has no file: the document is filed, nothing is logged anywhere.
+    Practice unsaved;
+    unsaved.state.recordFile.clear();
+    unsaved.prompts->queue(QStringLiteral("ok"));
+    const documents::FilingResult r = unsaved.file({unsaved.dropped(QStringLiteral("y.pdf"))}, QStringLiteral("LCC_"));
+    QCOMPARE(r.moved.size(), 1);
+    QVERIFY(!r.logged);
+    QCOMPARE(QDir(unsaved.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("DUPONT MARIE.T21")});
+    QCOMPARE(readBytes(unsaved.dir.path() + QStringLiteral("/DUPONT MARIE.T21")), QByteArray("[IDENTITE]\r\nNom=DUPONT\r\n"));
+}
+
+void TestDocumentsFiling::noFilesLogsEmptyPath()
+{
+    Practice p;
+    p.prompts->queue(QStringLiteral("ok"));
+    p.file({}, QStringLiteral("BIO_"));
+    QCOMPARE(p.prompts->records().first().text, QStringLiteral("Corriger le Préfixe de ce(s) 0 fichier(s)"));
+    QVERIFY(QFileInfo(p.folder() + QStringLiteral("/BIO_")).isDir());
+    QCOMPARE(p.logged(QStringLiteral("15/06/2009 10:30:05")), QString());
+}
+
+void TestDocumentsFiling::opener()
+{
+    Practice p;
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.state.recordFile);
+    const prompts::PromptRecord missing = p.prompts->records().last();
+    QCOMPARE(missing.title, QStringLiteral("Document inexistant ou Erreur de chemin !!!"));
+    QCOMPARE(missing.text, QStringLiteral("ECHO-32SA_\n\nUtilisez le bouton [DOCS] de la barre latérale\n"
+                                          "Pour explorer les documents contenus dans le dossier du patient"));
+    p.prompts->queue(QStringLiteral("ok"));
+    p.file({p.dropped(QStringLiteral("echo.pdf"))}, QStringLiteral("ECHO-32SA_"));
+    p.desktop->clear();
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.state.recordFile);
+    QCOMPARE(p.desktop->calls(), QStringList{QStringLiteral("openDocument ") + p.folder() + QStringLiteral("/ECHO-32SA_echo.pdf")});
+    // A stale entry: the file was moved away since.
+    QFile::remove(p.folder() + QStringLiteral("/ECHO-32SA_echo.pdf"));
+    const qsizetype before = p.prompts->records().size();
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.state.recordFile);
+    QCOMPARE(p.prompts->records().size(), before + 1);
+}
+
+QTEST_MAIN(TestDocumentsFiling)
+#include "tst_documents_filing.moc"
