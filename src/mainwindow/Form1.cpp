@@ -16,6 +16,7 @@
 #include "risk/GuidedEntry.h"
 #include "risk/PanelSnapshot.h"
 #include "risk/RiskPanel.h"
+#include "tools/OptionsCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,6 +80,7 @@ Form1::Form1(QWidget* parent)
     new GuidedEntry(*this, *m_panel);
     new FormulaCommands(*this, this);
     new calendar::CalendarCommands(*this, *m_records);
+    m_options = new tools::OptionsCommands(*this, [this] { endAtOnce(); });
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())

@@ -19,6 +19,9 @@ class QToolBar;
 class RecordCommands;
 class RiskPanel;
 class SingleInstance;
+namespace tools {
+class OptionsCommands;
+}
 namespace windowfit {
 class FrameWatch;
 }
@@ -54,9 +57,10 @@ public:
     void Reset_Couleurs();
     // Shows (true) or hides (false) the status bar.
     void CacheOUTILS(bool show);
-    // "Ask which record to open at start-up": read at start-up, written by the close sequence.
-    bool askAtStartUp() const override { return m_askAtStartUp; }
-    void setAskAtStartUp(bool ask) override { m_askAtStartUp = ask; }
+    // "Ask which record to open at start-up": the options console's option, read at start-up
+    // and written by the close sequence.
+    bool askAtStartUp() const override;
+    void setAskAtStartUp(bool ask) override;
     // Ends the program at once, without the close sequence (purge commands).
     void endAtOnce();
 
@@ -140,7 +144,7 @@ private:
     RecordCommands* m_records = nullptr;
     QString m_doctorName;
     bool m_modified = false;
-    bool m_askAtStartUp = true;
+    tools::OptionsCommands* m_options = nullptr;
     bool m_endingAtOnce = false;
     bool m_closing = false;
     QHash<QString, QLabel*> m_panels;
