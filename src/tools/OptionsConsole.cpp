@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
+#include "risk/AdviceRules.h"
 #include "tools/Associations.h"
 #include "tools/ConsoleGrids.h"
 #include "tools/ConsoleLists.h"
@@ -299,8 +300,30 @@ QWidget* OptionsConsole::buildStartUpTab()
     l->addWidget(new QLabel(QStringLiteral("Le programme s'ouvre automatiquement sur la dernière fiche consultée."), frame));
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(frame);
+    layout->addWidget(buildAdviceFrame(tab));
     layout->addStretch();
     return tab;
+}
+
+QGroupBox* OptionsConsole::buildAdviceFrame(QWidget* tab)
+{
+    using risktexts::AdviceRules;
+    auto* frame = new QGroupBox(QStringLiteral("Conseil affiché"), tab);
+    frame->setObjectName(QStringLiteral("Frame_CONSEIL"));
+    auto* historical = new QRadioButton(QStringLiteral("Conseil historique du programme (règles de 2009)"), frame);
+    historical->setObjectName(QStringLiteral("CONSEIL(0)"));
+    auto* pathway = new QRadioButton(QStringLiteral("Parcours 2018 (ADNlc)"), frame);
+    pathway->setObjectName(QStringLiteral("CONSEIL(1)"));
+    (risktexts::adviceRules() == AdviceRules::Pathway2018 ? pathway : historical)->setChecked(true);
+    // Written when the user picks a choice; the advice follows it from the next computation.
+    connect(historical, &QRadioButton::clicked, this, [] { risktexts::setAdviceRules(AdviceRules::Historical); });
+    connect(pathway, &QRadioButton::clicked, this, [] { risktexts::setAdviceRules(AdviceRules::Pathway2018); });
+    auto* l = new QVBoxLayout(frame);
+    l->addWidget(historical);
+    l->addWidget(new QLabel(QStringLiteral("Amniocentèse proposée sous 1/250, échographie de référence jusqu'à 1/800"), frame));
+    l->addWidget(pathway);
+    l->addWidget(new QLabel(QStringLiteral("Arrêté du 14 décembre 2018 : ADNlc T21 de 1/1000 à 1/51, caryotype foetal à partir de 1/50"), frame));
+    return frame;
 }
 
 QWidget* OptionsConsole::buildPracticeTab()

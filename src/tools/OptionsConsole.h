@@ -8,6 +8,7 @@
 #include <functional>
 
 class OpenRecord;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -43,6 +44,7 @@ private:
     QWidget* buildRegistryTab();
     QWidget* buildListsTab();
     QWidget* buildStartUpTab();
+    QGroupBox* buildAdviceFrame(QWidget* tab);
     QWidget* buildPracticeTab();
     void tabChosen(int index);
     void confirm();
