@@ -18,6 +18,7 @@
 #include "risk/GuidedEntry.h"
 #include "risk/PanelSnapshot.h"
 #include "risk/RiskPanel.h"
+#include "tools/OptionsCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +89,7 @@ Form1::Form1(QWidget* parent)
     calendarCommands->setMemoOpener(m_documents->memoOpener());
     calendarCommands->setDocumentFiler(m_documents->filer());
     new letters::LetterCommands(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
+    m_options = new tools::OptionsCommands(*this, [this] { endAtOnce(); });
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {
         if (isVisible())

@@ -22,6 +22,9 @@ class SingleInstance;
 namespace documents {
 class DocumentsCommands;
 }
+namespace tools {
+class OptionsCommands;
+}
 namespace windowfit {
 class FrameWatch;
 }
@@ -57,9 +60,10 @@ public:
     void Reset_Couleurs();
     // Shows (true) or hides (false) the status bar.
     void CacheOUTILS(bool show);
-    // "Ask which record to open at start-up": read at start-up, written by the close sequence.
-    bool askAtStartUp() const override { return m_askAtStartUp; }
-    void setAskAtStartUp(bool ask) override { m_askAtStartUp = ask; }
+    // "Ask which record to open at start-up": the options console's option, read at start-up
+    // and written by the close sequence.
+    bool askAtStartUp() const override;
+    void setAskAtStartUp(bool ask) override;
     // Ends the program at once, without the close sequence (purge commands).
     void endAtOnce();
 
@@ -144,7 +148,7 @@ private:
     documents::DocumentsCommands* m_documents = nullptr;
     QString m_doctorName;
     bool m_modified = false;
-    bool m_askAtStartUp = true;
+    tools::OptionsCommands* m_options = nullptr;
     bool m_endingAtOnce = false;
     bool m_closing = false;
     QHash<QString, QLabel*> m_panels;

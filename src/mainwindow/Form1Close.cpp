@@ -1,5 +1,6 @@
 // Close sequence of the main window.
 #include "mainwindow/Form1.h"
+#include "tools/StartUpOption.h"
 
 #include "core/TextForms.h"
 #include "platform/Clock.h"
@@ -77,7 +78,7 @@ bool Form1::runCloseSequence()
         ApiRegKey::write(QStringLiteral("VOIROUTILS"), flag(tools->isChecked()));
     if (QAction* status = action(QStringLiteral("mnuViewStatus")))
         ApiRegKey::write(QStringLiteral("VOIRSTATUS"), flag(status->isChecked()));
-    ApiRegKey::write(QStringLiteral("StartUp_MODE"), flag(m_askAtStartUp));
+    tools::writeAskAtStartUp(askAtStartUp());
     // 5. Lists.
     saveLists();
     // 6. Laboratories, numbered by their place in the list (an empty entry leaves a gap); one

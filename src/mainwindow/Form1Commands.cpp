@@ -1,6 +1,7 @@
 // The main window's own commands: view toggles, doctor name, manual, about, companion
 // programs, registry purge, and the mouse and key rules of the window.
 #include "mainwindow/Form1.h"
+#include "tools/OptionsCommands.h"
 
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
@@ -88,6 +89,16 @@ void Form1::purgeRegistry()
     }
     // Ending here would throw away the open record's unsaved changes: the program keeps running.
     prompts::msgBox(QStringLiteral("Purge du registre annulée !"));
+}
+
+bool Form1::askAtStartUp() const
+{
+    return m_options->askAtStartUp();
+}
+
+void Form1::setAskAtStartUp(bool ask)
+{
+    m_options->setAskAtStartUp(ask);
 }
 
 void Form1::endAtOnce()

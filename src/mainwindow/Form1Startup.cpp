@@ -1,5 +1,6 @@
 // Start-up sequence, defaults of a blank record and the list files of the main window.
 #include "mainwindow/Form1.h"
+#include "tools/StartUpOption.h"
 
 #include "core/ListFiles.h"
 #include "core/TextForms.h"
@@ -107,11 +108,11 @@ bool Form1::startUp(const QString& commandLine)
     if (!last.isEmpty())
         m_records->openRecord(last);
     // 14. A record named on the command line, else the start-up mode.
-    m_askAtStartUp = textforms::parseFlag(ApiRegKey::read(QStringLiteral("StartUp_MODE")), true);
+    setAskAtStartUp(tools::readAskAtStartUp());
     if (!commandLine.isEmpty()) {
         prompts::msgBox(commandLine);
         m_records->openRecord(commandLine);
-    } else if (m_askAtStartUp) {
+    } else if (askAtStartUp()) {
         m_records->openDialog();
     }
     // Reopening the last record automatically is what step 13 has just done: loading it a second

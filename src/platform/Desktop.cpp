@@ -101,6 +101,16 @@ QString calculatorProgram()
     return {};
 }
 
+QString richTextEditorProgram()
+{
+    for (const char* name : {"abiword", "ted", "lowriter"}) {
+        const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
 void shellOpen(const QString& path)
 {
     if (!service().openDocument(path))

@@ -37,6 +37,9 @@ DesktopService* installed();
 // The first calculator found on the PATH (gnome-calculator, kcalc, galculator, xcalc); empty
 // when there is none.
 QString calculatorProgram();
+// The first light rich-text editor found on the PATH (abiword, ted, lowriter); empty when there
+// is none.
+QString richTextEditorProgram();
 
 // Shell-open routine: open with the default program, falling back to the open-with chooser.
 void shellOpen(const QString& path);

@@ -1,7 +1,9 @@
 #include "reports/HtmlReport.h"
 
 #include "core/TextForms.h"
+#include "reports/ReportAdvice.h"
 #include "reports/ReportForms.h"
+#include "risk/RiskTexts.h"
 
 #include <optional>
 
@@ -43,6 +45,11 @@ std::optional<QString> serumRatioText(const QString& rvMs)
 
 } // namespace
 
+namespace {
+const QString kHistoricalAfter =
+    QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>");
+} // namespace
+
 QStringList htmlBeforeTripleTestLines(const ReportSnapshot& s)
 {
     const QString age = htmlEscaped(s.Age);
@@ -51,7 +58,7 @@ QStringList htmlBeforeTripleTestLines(const ReportSnapshot& s)
     const QDate ddg = s.ultrasoundStartOfPregnancy;
     using textforms::dateText;
 
-    return {
+    QStringList lines{
         QStringLiteral("<HTML><HEAD>"),
         QStringLiteral("<TITLE>Calcul du Risque int&eacute;gr&eacute; de TRISOMIE</TITLE>"),
         QStringLiteral("</HEAD><body>"),
@@ -88,10 +95,11 @@ QStringList htmlBeforeTripleTestLines(const ReportSnapshot& s)
         QStringLiteral("</TABLE>"),
         QStringLiteral("<HR><CENTER>"),
         QStringLiteral("<H3>Réévaluation du Risque Après Mesure de la Nuque = ") + rrCn + QStringLiteral("</H3>"),
-        QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre est inféreur à 250 (0,4%)</h3>"),
-        QStringLiteral("<HR><CENTER>"),
-        QStringLiteral("</BODY></HTML>"),
     };
+    lines << htmlAdviceLines(QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre est inféreur à 250 (0,4%)</h3>"),
+                             risktexts::denominator(s.nuchalRiskAtTerm))
+          << QStringLiteral("<HR><CENTER>") << QStringLiteral("</BODY></HTML>");
+    return lines;
 }
 
 QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
@@ -151,8 +159,7 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
               << QStringLiteral("<TR><TD bgcolor=silver>RISQUE INTEGRE DE TRISOMIE</TD><TD>") + kMarkersNotDone
                      + QStringLiteral("</TD>")
               << QStringLiteral("</tr></TABLE>") << QStringLiteral("<CENTER>")
-              << QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>")
-              << QStringLiteral("</BODY></HTML>");
+              << htmlAdviceLines(kHistoricalAfter, adviceDenominator(s)) << QStringLiteral("</BODY></HTML>");
         return lines;
     }
     lines << QStringLiteral("<TR bgcolor=gold><TD>TriploTest calcul&eacute; par le laboratoire</TD><TD>1/") + htmlEscaped(s.rr_MS)
@@ -177,8 +184,7 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
     lines << QStringLiteral("</tr></TABLE>") << QStringLiteral("<CENTER>");
     if (atTripleTest)
         lines << QStringLiteral("<H3>RISQUE INTEGRE POUR CETTE PATIENTE : ") + htmlEscaped(s.rr_ri_2) + QStringLiteral("</H3>");
-    lines << QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>")
-          << QStringLiteral("</BODY></HTML>");
+    lines << htmlAdviceLines(kHistoricalAfter, adviceDenominator(s)) << QStringLiteral("</BODY></HTML>");
     return lines;
 }
 

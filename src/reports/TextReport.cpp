@@ -1,6 +1,7 @@
 #include "reports/TextReport.h"
 
 #include "core/TextForms.h"
+#include "reports/ReportAdvice.h"
 #include "reports/ReportForms.h"
 
 namespace reports {
@@ -22,7 +23,7 @@ const QString kRule = QString(47, QLatin1Char('='));
 QStringList textReportLines(const ReportSnapshot& s)
 {
     const QString lr = textforms::roundedText(s.nuchalLikelihoodRatio, 2);
-    return {
+    QStringList lines{
         kStars,
         QStringLiteral("Calcul du risque combiné"),
         kStars,
@@ -36,6 +37,7 @@ QStringList textReportLines(const ReportSnapshot& s)
         QStringLiteral("Risque Intégré : ") + (s.markersNotDone ? kMarkersNotDone : s.rr_RI),
         kRule,
     };
+    return lines << textAdviceLines(s);
 }
 
 QString textReport(const ReportSnapshot& s)

@@ -135,16 +135,26 @@ QString principleTitle()
 
 QString principleText()
 {
-    return lines({"1.  Je mesure la LCC", "2. Le programme calcule la Nuque idéale pour cette LCC (Nuque médiane dite CN_50)",
-                  "3. Je mesure la Nuque de l'Embryon (CN)",
-                  "4. Le programme calcule le MoM de cette mesure (Multiple de la Nuque Médiane (CN / CN_50)",
-                  "5. A partir du MoM, le programme Calcule la pertinence du signe par le truchement du Fameux LR (ou Rapport de "
-                  "Vraisemblance)",
-                  "6. Le LR est enfin appliqué soit au risque de l'age, soit au triplotest par une simple division pour obtenir le "
-                  "Risque Intégré",
-                  "7. Enfin la formule de Vestrago permet accessoirement de rectifier le risque en déduisant tous les mois les pertes "
-                  "foetales spontanées qui modifient sans cesse la population de référence, bien que le risque à terme tout seul "
-                  "soit déjà largement suffisant pour nous embrouiller :'-))"});
+    // The seven steps keep their lines; the advice rules follow the last one as its paragraph.
+    const QString steps =
+        lines({"1.  Je mesure la LCC", "2. Le programme calcule la Nuque idéale pour cette LCC (Nuque médiane dite CN_50)",
+               "3. Je mesure la Nuque de l'Embryon (CN)",
+               "4. Le programme calcule le MoM de cette mesure (Multiple de la Nuque Médiane (CN / CN_50)",
+               "5. A partir du MoM, le programme Calcule la pertinence du signe par le truchement du Fameux LR (ou Rapport de "
+               "Vraisemblance)",
+               "6. Le LR est enfin appliqué soit au risque de l'age, soit au triplotest par une simple division pour obtenir le "
+               "Risque Intégré",
+               "7. Enfin la formule de Vestrago permet accessoirement de rectifier le risque en déduisant tous les mois les pertes "
+               "foetales spontanées qui modifient sans cesse la population de référence, bien que le risque à terme tout seul "
+               "soit déjà largement suffisant pour nous embrouiller :'-))"});
+    return steps
+        + QStringLiteral("\n\nLe conseil affiché (Outils > Options, onglet Démarrage, \"Conseil affiché\") suit au choix :\n"
+                         "- le conseil historique du programme : les règles de 2009 (amniocentèse recommandée sous 1/250, "
+                         "échographie par un référent jusqu'à 1/800) ;\n"
+                         "- le \"Parcours 2018 (ADNlc)\" : l'arrêté du 14 décembre 2018 (sous 1/1000, pas de test "
+                         "complémentaire ; de 1/1000 à 1/51, ADNlc T21 ; à partir de 1/50, caryotype foetal, l'ADNlc restant "
+                         "possible d'abord). Le risque combiné du premier trimestre rendu par le laboratoire inclut déjà la "
+                         "clarté nucale : il ne doit pas être multiplié une seconde fois par le LR de la nuque.");
 }
 
 QString onlineHelpAddress()

@@ -289,4 +289,6 @@ private:
     // The last laboratory's value in rr_MS (typed, from the scale, slider or a record): the age
     // risk copied in when the frame is hidden does not replace it. Empty in a blank record.
     std::optional<QString> m_laboratoryText;
+    // The 2018 pathway's notice on the laboratory's combined risk has been shown this session.
+    bool m_combinedNoticeShown = false;
 };

@@ -5,6 +5,7 @@
 #include "core/ListFiles.h"
 #include "core/WidgetProps.h"
 #include "platform/Prompts.h"
+#include "risk/AdviceRules.h"
 #include "risk/OBS_Calculs.h"
 #include "risk/RiskHost.h"
 
@@ -28,6 +29,15 @@ void RiskPanel::connectSerumRules()
         if (m_ageCopyDepth == 0)
             m_laboratoryText = text;
         m_chain.request(RefreshChain::SerumIntegration);
+    });
+    // A result typed by the user (not a load) brings, with the 2018 pathway, the reminder that
+    // the laboratory's combined risk already holds the nuchal translucency; once per session.
+    connect(m_w.rr_MS, &QLineEdit::editingFinished, this, [this] {
+        if (m_combinedNoticeShown || m_w.rr_MS->text().trimmed().isEmpty()
+            || adviceRules() != AdviceRules::Pathway2018)
+            return;
+        m_combinedNoticeShown = true;
+        prompts::msgBox(combinedRiskNotice(), combinedRiskNoticeTitle(), prompts::Icon::Information);
     });
     const std::pair<QPushButton*, const char*> scale[] = {
         {m_w.Command5, "1"}, {m_w.Command4, "10"}, {m_w.Command1, "100"}, {m_w.Command2, "1000"}, {m_w.Command3, "10000"}};
@@ -240,7 +250,7 @@ void RiskPanel::integratedRefresh()
     auto adviseFrom = [this](QLineEdit* field, long long n) {
         const Band band = nuchalBand(n);
         applyBand(field, band);
-        writeStatus(QStringLiteral("MSG"), integratedAdvice(band));
+        writeStatus(QStringLiteral("MSG"), shownAdvice(band, n));
         Feux(feuxLevel(band));
     };
     adviseFrom(m_w.rr_RI, m_v.integratedTerm);
@@ -249,7 +259,7 @@ void RiskPanel::integratedRefresh()
     if (atTripleTest) {
         const Band band = nuchalBand(m_v.integratedTripleTest);
         applyBand(m_w.rr_ri_2, band);
-        if (const std::optional<QString> advice = tripleTestAdvice(band))
+        if (const std::optional<QString> advice = shownTripleTestAdvice(band, m_v.integratedTripleTest))
             writeStatus(QStringLiteral("MSG"), *advice);
     }
 }
@@ -260,9 +270,13 @@ void RiskPanel::adviseFromNuchalRows()
     const int length = m_w.sb_LCC->value();
     if (m_v.nuchalRiskTerm == 0 || length < kSmallestCrl || length > kLargestCrl)
         return;
-    writeStatus(QStringLiteral("MSG"), integratedAdvice(nuchalBand(denominator(m_v.nuchalRiskTerm))));
+    const auto advise = [this](double risk) {
+        const long long n = denominator(risk);
+        writeStatus(QStringLiteral("MSG"), shownAdvice(nuchalBand(n), n));
+    };
+    advise(m_v.nuchalRiskTerm);
     if (weeksRow(widgetprops::tag(m_w.label_sa_cn)).kind == WeeksRow::Kind::Compute && m_v.nuchalRiskUltrasound > 0)
-        writeStatus(QStringLiteral("MSG"), integratedAdvice(nuchalBand(denominator(m_v.nuchalRiskUltrasound))));
+        advise(m_v.nuchalRiskUltrasound);
 }
 
 void RiskPanel::markersTicked(bool ticked)

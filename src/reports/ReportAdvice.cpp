@@ -1,0 +1,44 @@
+#include "reports/ReportAdvice.h"
+
+#include "reports/ReportForms.h"
+#include "risk/AdviceRules.h"
+
+#include <cmath>
+
+namespace reports {
+
+using risktexts::AdviceRules;
+
+long long adviceDenominator(const ReportSnapshot& s)
+{
+    if (!s.markersNotDone && s.integratedDenominator > 0)
+        return std::llround(s.integratedDenominatorAtTripleTest > 0 ? s.integratedDenominatorAtTripleTest
+                                                                    : s.integratedDenominator);
+    return risktexts::denominator(s.nuchalRiskAtTerm);
+}
+
+QStringList htmlAdviceLines(const QString& historicalLine, long long n)
+{
+    if (risktexts::adviceRules() != AdviceRules::Pathway2018)
+        return {historicalLine};
+    QStringList lines;
+    if (n > 0)
+        lines << QStringLiteral("<H3>") + htmlEscaped(risktexts::pathwayAdvice(n)) + QStringLiteral("</H3>");
+    lines << QStringLiteral("<H3>") + htmlEscaped(risktexts::pathwayRuleText()) + QStringLiteral("</H3>");
+    const QString centreEnd = QStringLiteral("</CENTER>");
+    if (historicalLine.endsWith(centreEnd))
+        lines.last() += centreEnd;
+    return lines;
+}
+
+QStringList textAdviceLines(const ReportSnapshot& s)
+{
+    if (risktexts::adviceRules() != AdviceRules::Pathway2018)
+        return {};
+    const long long n = adviceDenominator(s);
+    if (n <= 0)
+        return {risktexts::pathwayRuleText()};
+    return {QStringLiteral("Conseil : ") + risktexts::pathwayAdvice(n), risktexts::pathwayRuleText()};
+}
+
+} // namespace reports
