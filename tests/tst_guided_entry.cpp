@@ -332,7 +332,12 @@ void TestGuidedEntry::principleAndBibliography()
     const auto& principle = s.p.prompts->records().last();
     QCOMPARE(principle.title, QStringLiteral("Principe et Algorithme de calcul de risque"));
     QCOMPARE(principle.icon, prompts::Icon::Information);
-    QCOMPARE(principle.text.split(QStringLiteral("\r\n")).size(), 7);
+    const QStringList principleLines = principle.text.split(QStringLiteral("\r\n"));
+    // The seven steps, then a blank line and which rules the advice follows.
+    QVERIFY(principleLines.size() > 8);
+    QCOMPARE(principleLines.at(0), QStringLiteral("1.  Je mesure la LCC"));
+    QVERIFY(principleLines.at(6).startsWith(QStringLiteral("7. Enfin la formule de Vestrago")));
+    QVERIFY(principleLines.at(7).isEmpty());
 
     // Without the file: the address question; the answer only confirms.
     s.p.prompts->queueText(QStringLiteral("file:///etc/passwd"));

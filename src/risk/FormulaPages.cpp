@@ -135,7 +135,7 @@ QString principleTitle()
 
 QString principleText()
 {
-    // The seven steps keep their lines; the advice rules follow the last one as its paragraph.
+    // The seven steps, then which rules the advice follows.
     const QString steps =
         lines({"1.  Je mesure la LCC", "2. Le programme calcule la Nuque idéale pour cette LCC (Nuque médiane dite CN_50)",
                "3. Je mesure la Nuque de l'Embryon (CN)",
@@ -148,9 +148,9 @@ QString principleText()
                "foetales spontanées qui modifient sans cesse la population de référence, bien que le risque à terme tout seul "
                "soit déjà largement suffisant pour nous embrouiller :'-))"});
     return steps
-        + QStringLiteral("\n\nLe conseil affiché (Outils > Options, onglet Démarrage, \"Conseil affiché\") suit au choix :\n"
+        + QStringLiteral("\r\n\r\nLe conseil affiché (Outils > Options, onglet Démarrage, \"Conseil affiché\") suit au choix :\r\n"
                          "- le conseil historique du programme : les règles de 2009 (amniocentèse recommandée sous 1/250, "
-                         "échographie par un référent jusqu'à 1/800) ;\n"
+                         "échographie par un référent jusqu'à 1/800) ;\r\n"
                          "- le \"Parcours 2018 (ADNlc)\" : l'arrêté du 14 décembre 2018 (sous 1/1000, pas de test "
                          "complémentaire ; de 1/1000 à 1/51, ADNlc T21 ; à partir de 1/50, caryotype foetal, l'ADNlc restant "
                          "possible d'abord). Le risque combiné du premier trimestre rendu par le laboratoire inclut déjà la "
