@@ -29,37 +29,9 @@ namespace {
 
 const QString kNow = QStringLiteral("15/06/2009 10:00:00");
 
-struct BatchRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-// Runs velmarine with `args` in the sandbox, with no display of any kind.
 BatchRun runBatch(const Sandbox& sandbox, const QStringList& args)
 {
-    QProcessEnvironment env = sandboxEnvironment(sandbox, kNow);
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    // A file written through a relative path or left in the temporary folder shows in the
-    // sandbox's tree.
-    env.insert(QStringLiteral("TMPDIR"), sandbox.path(QStringLiteral("tmp")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox.path(QStringLiteral("xdg-runtime")));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(sandbox.path(QStringLiteral("cwd")));
-    process.start(QStringLiteral(VELMARINE_EXECUTABLE), args);
-    BatchRun r;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        r.err = QStringLiteral("timeout");
-        return r;
-    }
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput();
-    r.err = QString::fromUtf8(process.readAllStandardError());
-    return r;
+    return testsupport::runBatch(sandbox, args, kNow);
 }
 
 // Every entry under a folder: relative path -> bytes of a file, "<dossier>" or "<autre>".

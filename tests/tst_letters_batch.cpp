@@ -21,34 +21,9 @@ namespace {
 
 const QString kNow = QStringLiteral("15/06/2009 10:00:00");
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run runLetter(const Sandbox& sandbox, const QStringList& args)
+BatchRun runLetter(const Sandbox& sandbox, const QStringList& args)
 {
-    QProcessEnvironment env = sandboxEnvironment(sandbox, kNow);
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("TMPDIR"), sandbox.path(QStringLiteral("tmp")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox.path(QStringLiteral("xdg-runtime")));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(sandbox.path(QStringLiteral("cwd")));
-    process.start(QStringLiteral(VELMARINE_EXECUTABLE), QStringList{QStringLiteral("--letter")} + args);
-    Run r;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        r.err = QStringLiteral("timeout");
-        return r;
-    }
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput();
-    r.err = QString::fromUtf8(process.readAllStandardError());
-    return r;
+    return runBatch(sandbox, QStringList{QStringLiteral("--letter")} + args, kNow);
 }
 
 QMap<QString, QByteArray> tree(const QString& root)
@@ -115,7 +90,7 @@ void TestLettersBatch::fillsTheTemplate()
 {
     LetterSandbox s;
     const QMap<QString, QByteArray> before = tree(s.sandbox.root());
-    const Run r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
+    const BatchRun r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
     QCOMPARE(r.exitCode, int(batch::Success));
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out, QByteArray());
@@ -175,7 +150,7 @@ void TestLettersBatch::failures()
             .replace(QStringLiteral("%W"), s.work)
             .replace(QStringLiteral("%S"), s.sandbox.root());
     const QMap<QString, QByteArray> before = tree(s.sandbox.root());
-    const Run r = runLetter(s.sandbox, args);
+    const BatchRun r = runLetter(s.sandbox, args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
     QCOMPARE(tree(s.sandbox.root()), before);

@@ -83,4 +83,28 @@ SessionResult runSession(const Sandbox& sandbox, const QString& script, const QS
     return result;
 }
 
+BatchRun runBatch(const Sandbox& sandbox, const QStringList& args, const QString& now)
+{
+    QProcessEnvironment env = sandboxEnvironment(sandbox, now);
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("TMPDIR"), sandbox.path(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox.path(QStringLiteral("xdg-runtime")));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(sandbox.path(QStringLiteral("cwd")));
+    process.start(QStringLiteral(VELMARINE_EXECUTABLE), args);
+    BatchRun r;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        r.err = QStringLiteral("timeout");
+        return r;
+    }
+    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput();
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
 } // namespace testsupport

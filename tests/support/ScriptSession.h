@@ -29,4 +29,14 @@ SessionResult runSession(const Sandbox& sandbox, const QString& script, const QS
 // The environment of a sandboxed program run (program folder, settings, lock, recorded desktop).
 QProcessEnvironment sandboxEnvironment(const Sandbox& sandbox, const QString& now);
 
+// A batch run of the program (--report, --letter...) in the sandbox with no display of any kind:
+// no platform plugin, no display, the temporary and runtime folders and the working folder
+// inside the sandbox, so that any file it writes shows in the sandbox's tree.
+struct BatchRun {
+    int exitCode = -1; // -1 when the program crashed or did not end within two minutes
+    QByteArray out;
+    QString err;       // "timeout" when it did not end
+};
+BatchRun runBatch(const Sandbox& sandbox, const QStringList& args, const QString& now);
+
 } // namespace testsupport
