@@ -40,7 +40,8 @@ DocumentsCommands::DocumentsCommands(OpenRecord& record, RecordCommands& command
     m_bar = new DragBar(record.mainWindow(), filer(), [this](const QString& prefix) { openLastFiled(prefix); });
     connectMainTargets();
     connectMenus();
-    record.mainWindow()->installEventFilter(this);
+    m_mainWindow = record.mainWindow();
+    m_mainWindow->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { placeBar(); });
 }
 
@@ -164,14 +165,14 @@ void DocumentsCommands::openToolbox(const QString& source, const QString& source
 
 bool DocumentsCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_record.mainWindow() && m_bar) {
+    if (watched == m_mainWindow && m_bar) {
         if (event->type() == QEvent::Close) {
             // Closing the main window closes the bar, whatever the close decides.
             m_barWanted = false;
             m_bar->hide();
         } else if (event->type() == QEvent::WindowStateChange && m_barWanted) {
             // Shown beside a window in its normal state only.
-            const Qt::WindowStates state = m_record.mainWindow()->windowState();
+            const Qt::WindowStates state = m_mainWindow->windowState();
             m_bar->setVisible(!(state & (Qt::WindowMinimized | Qt::WindowMaximized)));
         }
     }

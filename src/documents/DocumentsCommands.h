@@ -49,6 +49,9 @@ private:
     OpenRecord& m_record;
     RecordCommands& m_commands;
     QPointer<DragBar> m_bar;
+    // The main window as a plain widget: the filter also sees its last events while it is being
+    // destroyed, when it can no longer answer as the open record.
+    QWidget* m_mainWindow = nullptr;
     bool m_barWanted = false;
 };
 
