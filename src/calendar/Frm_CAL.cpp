@@ -1,6 +1,7 @@
 #include "calendar/Frm_CAL.h"
 
 #include "core/OpenRecord.h"
+#include "platform/FormPrinting.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
@@ -323,16 +323,8 @@ void Frm_CAL::showAgain()
 
 void Frm_CAL::printSheet()
 {
-    QPrinter& printer = printing::sharedPrinter();
-    const QString question = QStringLiteral("Voulez-vous imprimer le formulaire ?\r\n\r\n=> ") + printing::printerName(printer);
-    if (prompts::msgBox(question, windowTitle(), prompts::Icon::Question, prompts::Buttons::OkCancel) != prompts::Answer::Ok)
+    if (printing::askAndPrintForm(m_page, windowTitle()) == printing::FormPrint::Cancelled)
         return;
-    // The whole paper is the page: the sheet, 8.1 × 10.9 inches, fits A4 and Letter paper at
-    // its natural size, which the printer's margins would otherwise shrink.
-    const bool fullPage = printer.fullPage();
-    printer.setFullPage(true);
-    printing::printWidgetImage(m_page, &printer);
-    printer.setFullPage(fullPage);
     m_hiddenAfterPrint = true;
     hide();
     m_record.showMainWindow();
