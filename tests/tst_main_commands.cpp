@@ -183,6 +183,18 @@ void TestMainCommands::manualAboutAndCompanions()
     QCOMPARE(desktop->calls(), (QStringList{
         QStringLiteral("startProgram ") + p.sandbox.programFolder() + QStringLiteral("/APPS/velmarine-rv"),
         QStringLiteral("openManual ") + p.sandbox.programFolder() + QStringLiteral("/velmarine.chm")}));
+
+    // The 12-week ultrasound report program gets the record path, from its menu command and
+    // from Ctrl+Shift+1 (typed "1" with Shift on a French keyboard, "!" elsewhere).
+    desktop->clear();
+    QVERIFY(writeBytes(p.sandbox.programFolder() + QStringLiteral("/APPS/velmarine-echo12"), "#!/bin/sh\n"));
+    form.action(QStringLiteral("mnu_CR_ECHO12SA"))->trigger();
+    QTest::keyRelease(&form, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(&form, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString started = QStringLiteral("startProgram ") + p.sandbox.programFolder()
+                            + QStringLiteral("/APPS/velmarine-echo12 ") + form.state().recordPath;
+    QCOMPARE(desktop->calls(), (QStringList{started, started, started}));
+    QCOMPARE(p.prompts->records().size(), 3);
 }
 
 void TestMainCommands::menuShortcutsWinOverFields()

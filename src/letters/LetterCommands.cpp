@@ -42,6 +42,13 @@ LetterCommands::LetterCommands(OpenRecord& record, RecordCommands& commands, std
         connectCommand(record.command(QStringLiteral("CtrlShift+") + key), this,
                        [this, filter] { open(filter.pattern, filter.mask); });
     }
+    // Ctrl+Shift+1 runs the 12-week ultrasound report program, as its menu command does.
+    connectCommand(record.command(QStringLiteral("CtrlShift+1")), this, [this] {
+        if (QAction* report = m_record.command(QStringLiteral("mnu_CR_ECHO12SA")); report && report->isEnabled())
+            report->trigger();
+        if (m_window && m_window->isVisible())
+            m_window->applyFilter({}, {});
+    });
     for (const char* name : {"mnuL_modeles", "mnu_COURRIER"})
         connectCommand(record.command(QString::fromLatin1(name)), this, [this] { openTemplates(); });
     connectCommand(record.command(QStringLiteral("Toolbar2/Courrier")), this, [this] {

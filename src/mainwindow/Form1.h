@@ -123,7 +123,7 @@ private:
     void changeDoctorName();
     void showManual();
     void showAbout();
-    void runCompanion(const QString& fileName);
+    void runCompanion(const QString& fileName, const QStringList& arguments = {});
     // Sizes the window to its frames within `available`, drawing the content smaller (down to
     // a floor) when the frames at their normal size do not fit.
     void fitToFrames(const QRect& available);

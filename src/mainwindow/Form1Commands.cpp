@@ -36,6 +36,7 @@ namespace {
 const QString kGestationalAgeCalculator = QStringLiteral("velmarine-lcc");
 const QString kNuchalQualityProgram = QStringLiteral("velmarine-qualite-nuque");
 const QString kLikelihoodRatioCalculator = QStringLiteral("velmarine-rv");
+const QString kUltrasoundReportProgram = QStringLiteral("velmarine-echo12");
 
 QString joinLines(std::initializer_list<const char*> lines)
 {
@@ -65,6 +66,8 @@ void Form1::connectCommands()
     bind("mnuLCC", [this] { runCompanion(kGestationalAgeCalculator); });
     bind("mnuQUALITE_CN", [this] { runCompanion(kNuchalQualityProgram); });
     bind("mnuRV", [this] { runCompanion(kLikelihoodRatioCalculator); });
+    // The 12-week ultrasound report program gets the record path as its one argument.
+    bind("mnu_CR_ECHO12SA", [this] { runCompanion(kUltrasoundReportProgram, {m_state.recordPath}); });
     bind("mnuCALC", [] { desktop::service().startCalculator(); });
     connectCommand(toolAction(m_toolbar1, QStringLiteral("Quitter")), this, [this] { close(); });
 }
@@ -146,11 +149,11 @@ void Form1::showAbout()
                     Icon::Information);
 }
 
-void Form1::runCompanion(const QString& fileName)
+void Form1::runCompanion(const QString& fileName, const QStringList& arguments)
 {
     const QString path = paths::join(m_state.appsFolder, fileName);
     if (paths::fileExists(path)) {
-        desktop::service().startProgram(paths::resolveCase(path), {});
+        desktop::service().startProgram(paths::resolveCase(path), arguments);
         return;
     }
     prompts::msgBox(QStringLiteral("Application non trouvée dans le Dossier APPS"), path, Icon::Information);
@@ -274,7 +277,9 @@ void Form1::onKeyRelease(QKeyEvent* event)
                         QStringLiteral("TOUCHES RAPIDES MAJ + ?"));
         return;
     }
-    if (QAction* letter = action(QStringLiteral("CtrlShift+") + QChar(key)); letter && letter->isEnabled()) {
+    // The digit 1 is typed with Shift on a French keyboard; elsewhere Shift gives "!" on that key.
+    const int letterKey = key == Qt::Key_Exclam ? int(Qt::Key_1) : key;
+    if (QAction* letter = action(QStringLiteral("CtrlShift+") + QChar(letterKey)); letter && letter->isEnabled()) {
         letter->trigger();
         return;
     }
