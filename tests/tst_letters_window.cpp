@@ -14,6 +14,8 @@
 #include "risk/RiskPanel.h"
 
 #include <QDir>
+#include <QMimeData>
+#include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +35,7 @@ private slots:
     void fillFilterAndPrint();
     void templateSavedOnlyAsTemplate();
     void templateFileCommands();
+    void templatesDroppedAndHeaderButtons();
 };
 
 namespace {
@@ -214,6 +217,52 @@ void TestLettersWindow::templateFileCommands()
     QVERIFY(QFile::exists(created));
     QCOMPARE(guard->records().last().title, QStringLiteral("Ce fichier existe déjà"));
     QCOMPARE(guard->failures().size(), 0);
+}
+
+void TestLettersWindow::templatesDroppedAndHeaderButtons()
+{
+    LetterRecord r;
+    writeBytes(r.templates + QStringLiteral("/BIO bilan.rtf"), "{\\rtf1\\ansi ancien\\par}");
+    const QString dropped = r.sandbox.path(QStringLiteral("BIO bilan.rtf"));
+    const QString added = r.sandbox.path(QStringLiteral("LTR confrere.rtf"));
+    writeBytes(dropped, "{\\rtf1\\ansi nouveau\\par}");
+    writeBytes(added, "{\\rtf1\\ansi lettre\\par}");
+    prompts::ScriptedPromptGuard guard;
+    desktop::RecordingDesktopGuard desktop;
+    TemplateWindow window(r.record);
+    window.show();
+    window.openWindow();
+
+    // Files dropped onto the list are copied into the templates folder; an existing template is
+    // replaced only when the user agrees, and the folder is shown.
+    guard->queue(QStringLiteral("cancel"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped), QUrl::fromLocalFile(added)});
+    QWidget* viewport = window.templateList()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QCOMPARE(guard->records().size(), 1);
+    QCOMPARE(guard->records().first().title, QStringLiteral("Ce fichier existe déjà, voulez vous le remplacer ?"));
+    QCOMPARE(rtf::plainText(readBytes(r.templates + QStringLiteral("/BIO bilan.rtf"))).trimmed(), QStringLiteral("ancien"));
+    QCOMPARE(rtf::plainText(readBytes(r.templates + QStringLiteral("/LTR confrere.rtf"))).trimmed(), QStringLiteral("lettre"));
+    QCOMPARE(window.templateList()->count(), 2);
+    QCOMPARE(desktop->calls(), QStringList(QStringLiteral("exploreFolder ") + r.templates));
+
+    // The header pane's focus relabels the two buttons, the text pane's focus puts them back.
+    auto* edit = window.findChild<QPushButton*>(QStringLiteral("btn_EDIT"));
+    auto* save = window.findChild<QPushButton*>(QStringLiteral("OkButton"));
+    auto* header = window.findChild<QTextEdit*>(QStringLiteral("ENTETE"));
+    header->show();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(header, &in);
+    QCOMPARE(edit->text(), QStringLiteral("Editer Entête"));
+    QCOMPARE(save->text(), QStringLiteral("Enregistrer Entête"));
+    QApplication::sendEvent(window.textPane(), &in);
+    QCOMPARE(edit->text(), QStringLiteral("Texte &Enrichi"));
+    QCOMPARE(save->text(), QStringLiteral("&Enregistrer"));
 }
 
 QTEST_MAIN(TestLettersWindow)

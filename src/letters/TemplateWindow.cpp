@@ -505,6 +505,12 @@ bool TemplateWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_text && type == QEvent::FocusIn && !m_previewShown)
         m_headerPane->hide();
+    // The header pane's focus relabels the two buttons; they still act on the template.
+    if ((watched == m_headerPane || watched == m_text) && type == QEvent::FocusIn) {
+        const bool header = watched == m_headerPane;
+        m_edit->setText(header ? QStringLiteral("Editer Entête") : QStringLiteral("Texte &Enrichi"));
+        m_save->setText(header ? QStringLiteral("Enregistrer Entête") : QStringLiteral("&Enregistrer"));
+    }
     if (watched == m_mask && type == QEvent::MouseButtonDblClick)
         setMask(QString());
     if (watched == m_mask && type == QEvent::KeyPress) {
