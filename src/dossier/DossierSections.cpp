@@ -13,20 +13,15 @@ const QString kTreatments = QStringLiteral("ATCD_TTT");
 // A damaged N cannot make a load read without end: no history is that long.
 constexpr long long kMaxHistoryIndex = 9999;
 
-QString read(const QString& section, const QString& key, const QString& fallback, const QString& path)
-{
-    return api_Profiles::readIniText(section, key, fallback, path);
-}
-
 bool readFlag(const QString& key, bool fallback, const QString& path)
 {
-    return textforms::parseFlag(read(kDossier, key, textforms::flagText(fallback), path), fallback);
+    return textforms::parseFlag(api_Profiles::readIniText(kDossier, key, textforms::flagText(fallback), path), fallback);
 }
 
 // A check box reads as ticked for "1" (any non-zero number).
 bool readBox(const QString& section, const QString& key, const QString& path)
 {
-    return textforms::parseWhole(read(section, key, QStringLiteral("0"), path)).value_or(0) != 0;
+    return textforms::parseWhole(api_Profiles::readIniText(section, key, QStringLiteral("0"), path)).value_or(0) != 0;
 }
 
 QString box(bool ticked)
@@ -59,10 +54,10 @@ QStringList historyLines(const QString& text)
 
 QString readHistory(const QString& section, const QString& path)
 {
-    const long long last = textforms::parseWhole(read(section, QStringLiteral("N"), QStringLiteral("0"), path)).value_or(0);
+    const long long last = textforms::parseWhole(api_Profiles::readIniText(section, QStringLiteral("N"), QStringLiteral("0"), path)).value_or(0);
     QStringList lines;
     for (long long i = 0; i <= std::min(last, kMaxHistoryIndex); ++i)
-        lines << read(section, QString::number(i), {}, path);
+        lines << api_Profiles::readIniText(section, QString::number(i), {}, path);
     return lines.join(QStringLiteral("\r\n")).trimmed();
 }
 
@@ -87,17 +82,17 @@ DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& 
         return v;
     }
     v.sterilite = readBox(kDossier, QStringLiteral("STERILITE"), path);
-    v.sterilityType = read(kDossier, QStringLiteral("STERILITE TTT"), {}, path);
-    v.poidsInitial = read(kDossier, QStringLiteral("POIDS_INITIAL"), {}, path);
-    v.taInitiale = read(kDossier, QStringLiteral("TA_INITIALE"), {}, path);
+    v.sterilityType = api_Profiles::readIniText(kDossier, QStringLiteral("STERILITE TTT"), {}, path);
+    v.poidsInitial = api_Profiles::readIniText(kDossier, QStringLiteral("POIDS_INITIAL"), {}, path);
+    v.taInitiale = api_Profiles::readIniText(kDossier, QStringLiteral("TA_INITIALE"), {}, path);
     const QStringList keys = pregnancyKeys();
     for (int n = 1; n <= pregnancyCount; ++n) {
         QStringList row;
         for (const QString& key : keys)
-            row << read(QStringLiteral("GROSSESSE_") + QString::number(n), key, {}, path);
+            row << api_Profiles::readIniText(QStringLiteral("GROSSESSE_") + QString::number(n), key, {}, path);
         v.pregnancies << row;
     }
-    v.groupe = read(kDossier, QStringLiteral("GROUPE"), {}, path);
+    v.groupe = api_Profiles::readIniText(kDossier, QStringLiteral("GROUPE"), {}, path);
     v.rhesusPositive = readFlag(QStringLiteral("RHESUS"), true, path);
     v.toxoplasmosisPositive = readFlag(QStringLiteral("TOXOPLASMOSE"), false, path);
     v.rubellaPositive = readFlag(QStringLiteral("RUBEOLE"), true, path);
@@ -111,13 +106,13 @@ DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& 
     v.atcdDiabetes = readFlag(QStringLiteral("ATCD_DIABETE"), false, path);
     v.tobacco = readFlag(QStringLiteral("TABAC"), false, path);
     v.glycaemiaDone = readBox(kDossier, QStringLiteral("GLYCEMIE_FAIT"), path);
-    v.glycaemiaFasting = read(kDossier, QStringLiteral("GLYCEMIE_JEUN"), QStringLiteral("0"), path);
-    v.glycaemiaPostLoad = read(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("0"), path);
+    v.glycaemiaFasting = api_Profiles::readIniText(kDossier, QStringLiteral("GLYCEMIE_JEUN"), QStringLiteral("0"), path);
+    v.glycaemiaPostLoad = api_Profiles::readIniText(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("0"), path);
     v.maladies = readHistory(kMedical, path);
     v.treatments = readHistory(kTreatments, path);
-    v.rhophyllac = read(kRhesus, QStringLiteral("RHOPHYLLAC"), QStringLiteral("RHOPHYLLAC 300"), path);
+    v.rhophyllac = api_Profiles::readIniText(kRhesus, QStringLiteral("RHOPHYLLAC"), QStringLiteral("RHOPHYLLAC 300"), path);
     v.rhoDone = readBox(kRhesus, QStringLiteral("FAIT"), path);
-    v.rhoDate = textforms::parseDate(read(kRhesus, QStringLiteral("DATE"), {}, path)).value_or(today);
+    v.rhoDate = textforms::parseDate(api_Profiles::readIniText(kRhesus, QStringLiteral("DATE"), {}, path)).value_or(today);
     return v;
 }
 

@@ -53,11 +53,6 @@ const QString kPrenomsFile = QStringLiteral("PRENOMS_ENFANTS.TXT");
 const QString kMaternitesFile = QStringLiteral("MATERNITES.TXT");
 const QString kPrenomsIni = QStringLiteral("PRENOMS.INI");
 
-QString readValue(const QString& section, const QString& key, const QString& path, const QString& def = {})
-{
-    return api_Profiles::readIniText(section, key, def, path);
-}
-
 template <std::size_t N>
 void readOptions(std::array<bool, N>& to, const QList<QRadioButton*>& from)
 {
@@ -627,12 +622,12 @@ void FollowUpWindow::restore()
     m_restoring = true;
     loadLists();
     const QString file = m_record.state().recordFile;
-    const int n = file.isEmpty() ? 0 : readValue(kSection, QStringLiteral("Nombre"), file, QStringLiteral("0")).toInt();
+    const int n = file.isEmpty() ? 0 : api_Profiles::readIniText(kSection, QStringLiteral("Nombre"), QStringLiteral("0"), file).toInt();
     if (n > 0) {
         QStringList values;
         for (int i = 1; i <= n && i <= valueKeyNames().size(); ++i) {
-            const QString key = readValue(kSection, QString::number(i), file);
-            values.append(key.isEmpty() ? QString() : readValue(kSection, key, file));
+            const QString key = api_Profiles::readIniText(kSection, QString::number(i), {}, file);
+            values.append(key.isEmpty() ? QString() : api_Profiles::readIniText(kSection, key, {}, file));
         }
         const SuiviRestore r = restoreFrom(values);
         auto setBox = [this](QCheckBox* box, const std::optional<bool>& value, void (FollowUpWindow::*reaction)(int), int i) {
@@ -667,9 +662,9 @@ void FollowUpWindow::restore()
         setOptions(m_NS, r.NS, &FollowUpWindow::onNS);
         m_note->setPlainText(r.note);
         m_prenom->setEditText(r.NPrenom);
-        const auto date = textforms::parseDate(readValue(kSection, QStringLiteral("ACCOUCHEMENT_DATE"), file));
+        const auto date = textforms::parseDate(api_Profiles::readIniText(kSection, QStringLiteral("ACCOUCHEMENT_DATE"), {}, file));
         m_date->setDate(date ? *date : clock_service::today().addDays(-42));
-        m_lieu->setEditText(readValue(kSection, QStringLiteral("ACCOUCHEMENT_LIEU"), file));
+        m_lieu->setEditText(api_Profiles::readIniText(kSection, QStringLiteral("ACCOUCHEMENT_LIEU"), {}, file));
     }
     m_restoring = false;
     m_modified = false;
@@ -694,7 +689,7 @@ bool FollowUpWindow::save()
     const QString recordName = api_Profiles::stripNul(state.recordName);
     if (!prenom.isEmpty()) {
         const QString ini = listPath(kPrenomsIni);
-        const int count = readValue(prenom, {}, ini, QStringLiteral("0")).toInt();
+        const int count = api_Profiles::readIniText(prenom, {}, QStringLiteral("0"), ini).toInt();
         if (!api_Profiles::writeIniValues({{prenom, {}, QString::number(count + 1)},
                                            {prenom, recordName, textforms::dateText(m_record.snapshot().DT_DATE)}},
                                           ini))

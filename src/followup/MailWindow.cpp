@@ -38,11 +38,6 @@ const QString kAddressTitle = QStringLiteral("ENTREZ VOTRE ADRESSES DE MESSAGERI
 const QString kDestinataires = QStringLiteral("DESTINATAIRES");
 const QString kMessagerie = QStringLiteral("MESSAGERIE");
 
-QString readValue(const QString& section, const QString& key, const QString& path, const QString& def = {})
-{
-    return api_Profiles::readIniText(section, key, def, path);
-}
-
 } // namespace
 
 MailWindow::MailWindow(const QString& appIniFile, QWidget* parent)
@@ -189,21 +184,21 @@ void MailWindow::load()
     setWindowTitle(kTitle);
     m_content->setPlainText(kUntouchedMessage);
 
-    const int n = readValue(kDestinataires, {}, m_appIni, QStringLiteral("0")).toInt();
+    const int n = api_Profiles::readIniText(kDestinataires, {}, QStringLiteral("0"), m_appIni).toInt();
     m_recipients->clear();
     for (int i = 1; i <= n; ++i) {
-        const QString address = readValue(kDestinataires, QString::number(i), m_appIni);
+        const QString address = api_Profiles::readIniText(kDestinataires, QString::number(i), {}, m_appIni);
         if (!address.isEmpty())
             m_recipients->addItem(address);
     }
-    m_cc->setText(readValue(kMessagerie, QStringLiteral("CC"), m_appIni));
-    m_replyTo->setText(readValue(kMessagerie, QStringLiteral("Reply-To"), m_appIni));
-    m_signature->setPlainText(readValue(kMessagerie, QStringLiteral("SIGNATURE"), m_appIni).replace(QLatin1Char('|'), QLatin1Char('\n')));
+    m_cc->setText(api_Profiles::readIniText(kMessagerie, QStringLiteral("CC"), {}, m_appIni));
+    m_replyTo->setText(api_Profiles::readIniText(kMessagerie, QStringLiteral("Reply-To"), {}, m_appIni));
+    m_signature->setPlainText(api_Profiles::readIniText(kMessagerie, QStringLiteral("SIGNATURE"), {}, m_appIni).replace(QLatin1Char('|'), QLatin1Char('\n')));
 }
 
 void MailWindow::open()
 {
-    const int index = readValue(kDestinataires, QStringLiteral("INDEX"), m_appIni, QStringLiteral("0")).toInt();
+    const int index = api_Profiles::readIniText(kDestinataires, QStringLiteral("INDEX"), QStringLiteral("0"), m_appIni).toInt();
     if (m_recipients->count() > 0)
         m_recipients->setCurrentRow(index >= 0 && index < m_recipients->count() ? index : 0);
     show();
