@@ -93,18 +93,8 @@ DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& 
         v.pregnancies << row;
     }
     v.groupe = api_Profiles::readIniText(kDossier, QStringLiteral("GROUPE"), {}, path);
-    v.rhesusPositive = readFlag(QStringLiteral("RHESUS"), true, path);
-    v.toxoplasmosisPositive = readFlag(QStringLiteral("TOXOPLASMOSE"), false, path);
-    v.rubellaPositive = readFlag(QStringLiteral("RUBEOLE"), true, path);
-    v.syphilisPositive = readFlag(QStringLiteral("SYPHILIS"), false, path);
-    v.hivPositive = readFlag(QStringLiteral("VIH"), false, path);
-    v.atcdT21 = readFlag(QStringLiteral("ATCD_T21"), false, path);
-    v.atcdNftn = readFlag(QStringLiteral("ATCD_NFTN"), false, path);
-    v.folicAcid = readFlag(QStringLiteral("B9"), false, path);
-    v.alcohol = readFlag(QStringLiteral("ALCOOL"), false, path);
-    v.drugUse = readFlag(QStringLiteral("TOXICO"), false, path);
-    v.atcdDiabetes = readFlag(QStringLiteral("ATCD_DIABETE"), false, path);
-    v.tobacco = readFlag(QStringLiteral("TABAC"), false, path);
+    for (const DossierFlag& flag : dossierFlags())
+        v.*flag.value = readFlag(QString::fromLatin1(flag.key), flag.fallback, path);
     v.glycaemiaDone = readBox(kDossier, QStringLiteral("GLYCEMIE_FAIT"), path);
     v.glycaemiaFasting = api_Profiles::readIniText(kDossier, QStringLiteral("GLYCEMIE_JEUN"), QStringLiteral("0"), path);
     v.glycaemiaPostLoad = api_Profiles::readIniText(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("0"), path);
@@ -114,6 +104,20 @@ DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& 
     v.rhoDone = readBox(kRhesus, QStringLiteral("FAIT"), path);
     v.rhoDate = textforms::parseDate(api_Profiles::readIniText(kRhesus, QStringLiteral("DATE"), {}, path)).value_or(today);
     return v;
+}
+
+const QList<DossierFlag>& dossierFlags()
+{
+    using V = DossierValues;
+    static const QList<DossierFlag> flags = {
+        {"RHESUS", &V::rhesusPositive, true},   {"TOXOPLASMOSE", &V::toxoplasmosisPositive, false},
+        {"RUBEOLE", &V::rubellaPositive, true}, {"SYPHILIS", &V::syphilisPositive, false},
+        {"VIH", &V::hivPositive, false},        {"ATCD_T21", &V::atcdT21, false},
+        {"ATCD_NFTN", &V::atcdNftn, false},     {"B9", &V::folicAcid, false},
+        {"ALCOOL", &V::alcohol, false},         {"TOXICO", &V::drugUse, false},
+        {"ATCD_DIABETE", &V::atcdDiabetes, false}, {"TABAC", &V::tobacco, false},
+    };
+    return flags;
 }
 
 QList<api_Profiles::IniValue> dossierIniValues(const DossierValues& v)

@@ -48,6 +48,14 @@ struct DossierValues {
     QDate rhoDate;                    // DATE: today when absent
 };
 
+// The yes/no answers of the DOSSIER section: key, value, and the answer when the key is absent.
+struct DossierFlag {
+    const char* key;
+    bool DossierValues::*value;
+    bool fallback;
+};
+const QList<DossierFlag>& dossierFlags();
+
 // Reads the sections from `path` with their defaults; `pregnancyCount` rows of GROSSESSE_n are
 // read. An empty path gives the defaults. Never writes.
 DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& today);

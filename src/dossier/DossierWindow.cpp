@@ -107,6 +107,31 @@ void DossierWindow::Load_INI()
     apply(readDossier(state.recordFile, g, clock_service::today()));
 }
 
+namespace {
+
+// The option pair of each yes/no answer.
+struct FlagOption {
+    OptionPair DossierWidgets::*option;
+    bool DossierValues::*value;
+};
+
+const QList<FlagOption>& flagOptions()
+{
+    using W = DossierWidgets;
+    using V = DossierValues;
+    static const QList<FlagOption> options = {
+        {&W::RHESUS, &V::rhesusPositive}, {&W::TOXOPLASMOSE, &V::toxoplasmosisPositive},
+        {&W::RUBEOLE, &V::rubellaPositive}, {&W::SYPHILIS, &V::syphilisPositive},
+        {&W::VIH, &V::hivPositive},       {&W::atcd_T21, &V::atcdT21},
+        {&W::atcd_NFTN, &V::atcdNftn},    {&W::B9, &V::folicAcid},
+        {&W::ALCOOL, &V::alcohol},        {&W::TOXICO, &V::drugUse},
+        {&W::Diabete, &V::atcdDiabetes},  {&W::tabac, &V::tobacco},
+    };
+    return options;
+}
+
+} // namespace
+
 void DossierWindow::apply(const DossierValues& v)
 {
     m_w.chk_sterilite->setChecked(v.sterilite);
@@ -115,18 +140,8 @@ void DossierWindow::apply(const DossierValues& v)
     m_w.TA_INITIALE->setText(v.taInitiale);
     m_grid->fill(v.pregnancies);
     m_w.GROUPE->setEditText(v.groupe);
-    m_w.RHESUS.setMarked(v.rhesusPositive);
-    m_w.TOXOPLASMOSE.setMarked(v.toxoplasmosisPositive);
-    m_w.RUBEOLE.setMarked(v.rubellaPositive);
-    m_w.SYPHILIS.setMarked(v.syphilisPositive);
-    m_w.VIH.setMarked(v.hivPositive);
-    m_w.atcd_T21.setMarked(v.atcdT21);
-    m_w.atcd_NFTN.setMarked(v.atcdNftn);
-    m_w.B9.setMarked(v.folicAcid);
-    m_w.ALCOOL.setMarked(v.alcohol);
-    m_w.TOXICO.setMarked(v.drugUse);
-    m_w.Diabete.setMarked(v.atcdDiabetes);
-    m_w.tabac.setMarked(v.tobacco);
+    for (const FlagOption& flag : flagOptions())
+        (m_w.*flag.option).setMarked(v.*flag.value);
     m_w.chk_OMS_fait->setChecked(v.glycaemiaDone);
     m_w.glycemie_a_jeun->setText(v.glycaemiaFasting);
     m_w.glycemie_post_charge->setText(v.glycaemiaPostLoad);
@@ -147,18 +162,8 @@ DossierValues DossierWindow::values() const
     v.poidsInitial = m_w.Poids_INITIAL->text();
     v.taInitiale = m_w.TA_INITIALE->text();
     v.groupe = m_w.GROUPE->currentText();
-    v.rhesusPositive = m_w.RHESUS.isMarked();
-    v.toxoplasmosisPositive = m_w.TOXOPLASMOSE.isMarked();
-    v.rubellaPositive = m_w.RUBEOLE.isMarked();
-    v.syphilisPositive = m_w.SYPHILIS.isMarked();
-    v.hivPositive = m_w.VIH.isMarked();
-    v.atcdT21 = m_w.atcd_T21.isMarked();
-    v.atcdNftn = m_w.atcd_NFTN.isMarked();
-    v.folicAcid = m_w.B9.isMarked();
-    v.alcohol = m_w.ALCOOL.isMarked();
-    v.drugUse = m_w.TOXICO.isMarked();
-    v.atcdDiabetes = m_w.Diabete.isMarked();
-    v.tobacco = m_w.tabac.isMarked();
+    for (const FlagOption& flag : flagOptions())
+        v.*flag.value = (m_w.*flag.option).isMarked();
     v.pregnancies = m_grid->rows();
     v.glycaemiaDone = m_w.chk_OMS_fait->isChecked();
     v.glycaemiaFasting = m_w.glycemie_a_jeun->text();
