@@ -36,6 +36,7 @@ private slots:
     void templateSavedOnlyAsTemplate();
     void templateFileCommands();
     void templatesDroppedAndHeaderButtons();
+    void templateSourceAndLetterHandOver();
 };
 
 namespace {
@@ -263,6 +264,35 @@ void TestLettersWindow::templatesDroppedAndHeaderButtons()
     QApplication::sendEvent(window.textPane(), &in);
     QCOMPARE(edit->text(), QStringLiteral("Texte &Enrichi"));
     QCOMPARE(save->text(), QStringLiteral("&Enregistrer"));
+}
+
+void TestLettersWindow::templateSourceAndLetterHandOver()
+{
+    LetterRecord r;
+    const QString path = r.templates + QStringLiteral("/BIO bilan.Rtf");
+    writeBytes(path, "{\\rtf1\\ansi Bilan de <NOM>\\par}");
+    prompts::ScriptedPromptGuard guard;
+    TemplateWindow window(r.record);
+    window.show();
+    window.openWindow();
+
+    // The source view shows the file's RTF code; edited and saved, the file holds that code as
+    // it was typed (not a document showing RTF code), and the preview reads it back.
+    window.showSource();
+    QCOMPARE(window.textPane()->toPlainText(), QStringLiteral("{\\rtf1\\ansi Bilan de <NOM>\\par}"));
+    window.textPane()->setPlainText(QStringLiteral("{\\rtf1\\ansi Bilan {\\b sanguin} de <NOM>\\par}"));
+    QVERIFY(window.save());
+    QCOMPARE(readBytes(path), QByteArray("{\\rtf1\\ansi Bilan {\\b sanguin} de <NOM>\\par}"));
+    window.preview();
+    QCOMPARE(window.textPane()->toPlainText(), QStringLiteral("Bilan sanguin de DUPONT"));
+
+    // "Editer Courrier" hands the template's name without ".rtf" to the letter window, then closes.
+    QString handed;
+    window.editLetter = [&handed](const QString& filter) { handed = filter; };
+    window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    QCOMPARE(handed, QStringLiteral("BIO bilan"));
+    QVERIFY(!window.isVisible());
+    QCOMPARE(guard->failures().size(), 0);
 }
 
 QTEST_MAIN(TestLettersWindow)

@@ -196,10 +196,8 @@ void TemplateWindow::buildMenus()
         m_text->hide();
         m_preview->show();
     });
-    connect(command(view, "mnuDECODE", QStringLiteral("Décodage Plain text")), &QAction::triggered, this, [this] {
-        if (const std::optional<QByteArray> bytes = filechecks::readRegularFile(m_current))
-            m_text->setPlainText(QString::fromLatin1(*bytes));
-    });
+    connect(command(view, "mnuDECODE", QStringLiteral("Décodage Plain text")), &QAction::triggered, this,
+            &TemplateWindow::showSource);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edition"));
     connect(command(edit, "mnu_TEXTEBRUT", QStringLiteral("Annuler tous les styles"), QStringLiteral("Ctrl+Y")),
             &QAction::triggered, this, [this] { m_text->setPlainText(m_text->toPlainText()); });
@@ -330,6 +328,7 @@ void TemplateWindow::chooseTemplate()
 void TemplateWindow::showPreview(bool shown)
 {
     m_previewShown = shown;
+    m_sourceShown = false;
     m_text->setVisible(!shown);
     m_preview->setVisible(shown);
     for (QPushButton* b : {m_save, m_edit, m_visu})
@@ -346,7 +345,10 @@ bool TemplateWindow::save()
                         QStringLiteral("ENREGISTREMENT DU MODELE"), Icon::Warning);
         return false;
     }
-    if (const QString reason = wholefile::write(m_current, rtf::write(*m_text->document())); !reason.isEmpty()) {
+    // The source view is saved as the file's bytes: written as rich text, the template would
+    // become a document that shows its own RTF code.
+    const QByteArray bytes = m_sourceShown ? m_text->toPlainText().toLatin1() : rtf::write(*m_text->document());
+    if (const QString reason = wholefile::write(m_current, bytes); !reason.isEmpty()) {
         prompts::msgBox(reason, QStringLiteral("ENREGISTREMENT DU MODELE"), Icon::Error);
         return false;
     }
@@ -354,10 +356,23 @@ bool TemplateWindow::save()
     return true;
 }
 
+void TemplateWindow::showSource()
+{
+    if (const std::optional<QByteArray> bytes = filechecks::readRegularFile(m_current)) {
+        showPreview(false);
+        m_text->setPlainText(QString::fromLatin1(*bytes));
+        m_sourceShown = true;
+    }
+}
+
 void TemplateWindow::preview()
 {
     if (m_current.isEmpty() || (holdsTemplate() && !save()))
         return;
+    // The edited source is read back as the template it now is.
+    if (m_sourceShown && !loadRtf(m_text, m_current))
+        return;
+    m_sourceShown = false;
     m_preview->setDocument(m_text->document()->clone(m_preview));
     m_courrier.Remplir_MODELE(*m_preview->document());
     m_text->setDocument(m_preview->document()->clone(m_text));

@@ -35,6 +35,8 @@ public:
     QString currentTemplate() const { return m_current; }
     // True while the text pane holds the template (not a filled preview).
     bool holdsTemplate() const { return !m_previewShown; }
+    // Shows the template file's RTF source as text, to be edited and saved as it stands.
+    void showSource();
 
     // The commands, also reached through the menus and buttons.
     bool save();
@@ -68,6 +70,8 @@ private:
     QString m_header;
     bool m_modified = false;
     bool m_previewShown = false;
+    // The text pane holds the template's RTF source as text ("Décodage Plain text").
+    bool m_sourceShown = false;
     QTabBar* m_tabs = nullptr;
     QLineEdit* m_mask = nullptr;
     QListWidget* m_list = nullptr;
