@@ -310,7 +310,9 @@ void Frm_CAL::cellDoubleClicked(int row, int col)
     prompts::msgBox(text);
     if (text == QStringLiteral("Dépistage T21"))
         m_record.showMainWindow();
-    // "TriploTest" will open the triple test's consent window once the program has one.
+    else if (QAction* consent = m_record.command(QStringLiteral("mnu_TriploTest"));
+             text == QStringLiteral("TriploTest") && consent && consent->isEnabled())
+        consent->trigger();
 }
 
 void Frm_CAL::showAgain()

@@ -169,9 +169,12 @@ QWidget* OptionsConsole::buildPrescriptionsTab()
     connect(edit, &QPushButton::clicked, this, [this] {
         desktop::service().openInTextEditor(paths::join(m_record.state().configFolder, QStringLiteral("ENTETE.INI")));
     });
-    // The header window belongs to the prescriptions; the button waits for it.
+    // The header window belongs to the prescriptions: the button runs the main window's command.
     auto* headers = button(QStringLiteral("Command18"), QStringLiteral("Gérer les entêtes"), tab);
-    headers->setEnabled(false);
+    QAction* headerCommand = m_record.command(QStringLiteral("mnuENTETES"));
+    headers->setEnabled(headerCommand && headerCommand->isEnabled());
+    if (headerCommand)
+        connect(headers, &QPushButton::clicked, headerCommand, &QAction::trigger);
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(m_prescriptions);
     layout->addWidget(edit);
