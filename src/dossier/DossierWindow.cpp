@@ -12,6 +12,7 @@
 #include "platform/Print.h"
 #include "platform/Prompts.h"
 #include "records/RecordCommands.h"
+#include "risk/T21HistoryOption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -283,11 +284,7 @@ void DossierWindow::connectRules()
 
 void DossierWindow::copyT21HistoryToMainWindow()
 {
-    const QString option = m_w.atcd_T21.isMarked() ? QStringLiteral("atcd_T21(0)") : QStringLiteral("atcd_T21(1)");
-    QWidget* main = m_record.mainWindow();
-    for (QRadioButton* b : main->findChildren<QRadioButton*>(option))
-        if (b->window() == main && !b->isChecked())
-            b->click();
+    t21history::selectInMainWindow(m_record, m_w.atcd_T21.isMarked());
 }
 
 void DossierWindow::writeAddress(QLineEdit* field, const char* key)
