@@ -581,6 +581,9 @@ void Reader::bodyWord(Word word, const Token& t)
             if (open >= 0 && close > open)
                 ch.href = instruction.mid(open + 1, close - open - 1);
         }
+        // A drop-down form field is a control: its written result is no text of the document.
+        if (instruction.startsWith(QLatin1String("FORMDROPDOWN"), Qt::CaseInsensitive))
+            g.dest = Dest::Skip;
         break;
     }
     case Word::Field: m_fieldInstruction.clear(); break;
@@ -650,7 +653,10 @@ void Reader::bodyWord(Word word, const Token& t)
     case Word::Page: endParagraph(true); break;
     case Word::Line: addText(QString(QChar(QChar::LineSeparator))); break;
     case Word::Tab: addText(QStringLiteral("\t")); break;
-    case Word::Cell: endCell(); break;
+    case Word::Cell: // outside a table row, a cell mark separates nothing
+        if (para.inTable || !m_row.empty() || !m_cell.empty())
+            endCell();
+        break;
     case Word::Nestcell: case Word::Nestrow: endParagraph(); break;
     case Word::Row: endRow(); break;
     case Word::Chftn: addText(QString::number(++m_footnotes)); break;
