@@ -134,7 +134,6 @@ struct ListLevel {
 };
 
 struct ListDefinition {
-    int id = 0;
     std::vector<ListLevel> levels;
 };
 
@@ -325,17 +324,15 @@ private:
     int m_red = -1, m_green = -1, m_blue = -1;
     QHash<int, std::shared_ptr<QStringDecoder>> m_decoders;
 
-    struct ListOverride {
-        int listId = 0;
-        int list = -1;
-    };
     struct Counters {
         std::array<int, kListLevels> value{};
         std::array<bool, kListLevels> started{};
     };
     std::vector<ListDefinition> m_lists;
     bool m_levelOpen = false; // the last list's last level takes the level words
-    std::vector<ListOverride> m_overrides;
+    QHash<int, std::size_t> m_listIndex; // \listid to its place in m_lists
+    QHash<int, int> m_overrides;         // \ls to \listid
+    int m_overrideListId = 0;
     QHash<int, Counters> m_counters; // per \ls
 
     CharState m_runChar;
@@ -526,12 +523,14 @@ void Reader::controlWord(const Token& t)
         listTableWord(word, t);
         return;
     case Dest::ListOverrides:
-        if (word == Word::Listoverride && m_overrides.size() < std::size_t(kMaxTableEntries))
-            m_overrides.push_back({});
-        else if (word == Word::Listid && !m_overrides.empty())
-            m_overrides.back().listId = t.parameter;
-        else if (word == Word::Ls && !m_overrides.empty())
-            m_overrides.back().list = t.parameter;
+        if (word == Word::Listoverride) {
+            m_overrideListId = 0;
+        } else if (word == Word::Listid) {
+            m_overrideListId = t.parameter;
+        } else if (word == Word::Ls && m_overrides.size() < kMaxTableEntries
+                   && !m_overrides.contains(t.parameter)) {
+            m_overrides.insert(t.parameter, m_overrideListId);
+        }
         return;
     case Dest::ParaNumbering:
         if (word == Word::Pnlvlblt) // the bulleted level: marks the paragraph outside the group
@@ -587,7 +586,12 @@ void Reader::bodyWord(Word word, const Token& t)
         break;
     }
     case Word::Field: m_fieldInstruction.clear(); break;
-    case Word::Listtable: g.dest = Dest::ListTable; m_lists.clear(); m_levelOpen = false; break;
+    case Word::Listtable:
+        g.dest = Dest::ListTable;
+        m_lists.clear();
+        m_listIndex.clear();
+        m_levelOpen = false;
+        break;
     case Word::Listoverridetable: g.dest = Dest::ListOverrides; m_overrides.clear(); break;
     case Word::Pn: g.dest = Dest::ParaNumbering; break;
     case Word::Listtext: case Word::Pntext: // a written label: replaced by the list's own, if any
@@ -1098,8 +1102,8 @@ void Reader::listTableWord(Word word, const Token& t)
             m_lists.push_back({});
         break;
     case Word::Listid:
-        if (!m_lists.empty())
-            m_lists.back().id = t.parameter;
+        if (!m_lists.empty() && !m_listIndex.contains(t.parameter))
+            m_listIndex.insert(t.parameter, m_lists.size() - 1);
         break;
     case Word::Listlevel:
         m_levelOpen = !m_lists.empty() && m_lists.back().levels.size() < std::size_t(kListLevels);
@@ -1161,16 +1165,13 @@ QString listNumber(int value, int format)
 
 QString Reader::listLabel(int list, int level)
 {
-    const auto override = std::find_if(m_overrides.cbegin(), m_overrides.cend(),
-                                       [list](const ListOverride& o) { return o.list == list; });
+    const auto override = m_overrides.constFind(list);
     if (override == m_overrides.cend())
         return {};
-    const auto definition = std::find_if(m_lists.cbegin(), m_lists.cend(), [&](const ListDefinition& d) {
-        return d.id == override->listId;
-    });
-    if (definition == m_lists.cend() || level >= int(definition->levels.size()))
+    const auto index = m_listIndex.constFind(*override);
+    if (index == m_listIndex.cend() || level >= int(m_lists[*index].levels.size()))
         return {};
-    const std::vector<ListLevel>& levels = definition->levels;
+    const std::vector<ListLevel>& levels = m_lists[*index].levels;
     Counters& counters = m_counters[list];
     const std::size_t at = std::size_t(level);
     counters.value[at] = counters.started[at] ? counters.value[at] + 1 : levels[at].start;
@@ -1186,8 +1187,10 @@ QString Reader::listLabel(int list, int level)
         return {};
     // The template's first character is its length; characters 0 to 8 are level numbers.
     QString label;
-    const qsizetype length = std::min<qsizetype>(own.text.at(0).unicode(), own.text.size() - 1);
-    for (const QChar c : QStringView(own.text).mid(1, length)) {
+    QStringView body = QStringView(own.text).mid(1);
+    if (body.endsWith(QLatin1Char(';'))) // the template's end mark
+        body.chop(1);
+    for (const QChar c : body.left(own.text.at(0).unicode())) {
         const std::size_t n = c.unicode();
         if (n >= std::size_t(kListLevels))
             label += c;
