@@ -102,7 +102,7 @@ QStringList runs(const QTextDocument& document)
 }
 
 // The corpus agreement the reader must keep (percent of the reference texts).
-constexpr double kCorpusFloor = 84.0;
+constexpr double kCorpusFloor = 94.5;
 
 const QByteArray kHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}"
                            "{\\f1\\fcharset204 Arial Cyr;}{\\f2\\fcharset128 MS Mincho;}}"
@@ -204,6 +204,33 @@ void TestRtf::readText_data()
     QTest::newRow("upr takes the unicode text") << doc("{\\upr{ansi}{\\*\\ud{\\u233?}}}") << "é";
     QTest::newRow("bin data not read as text") << doc("a{\\*\\blob\\bin2 xy}b\\bin1 zc") << "abc";
     QTest::newRow("list label kept") << doc("{\\listtext\\'95\\tab}Item") << "•\tItem";
+    // List 1: decimal "1." then "1.a."; list 2: lower Roman from 4; list 3: bullets.
+    const QByteArray lists = "{\\*\\listtable"
+        "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+        "{\\listlevel\\levelnfc4{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}}\\listid7}"
+        "{\\list{\\listlevel\\levelnfc2\\levelstartat4{\\leveltext\\'02\\'00);}}\\listid8}"
+        "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u9679 ?;}}"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01o;}}\\listid9}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}"
+        "{\\listoverride\\listid9\\ls3}}";
+    auto listDoc = [&](const char* body) { return kHeader + lists + body + '}'; };
+    QTest::newRow("list numbers from the list table")
+        << listDoc("\\pard\\ls1 a\\par\\ilvl1 b\\par c\\par\\ilvl0 d\\par\\ilvl1 e")
+        << "1.\ta\n1.a.\tb\n1.b.\tc\n2.\td\n2.a.\te";
+    QTest::newRow("list label replaces the written one")
+        << listDoc("\\pard\\ls1  {\\listtext 9.\\tab}a") << "1.\ta";
+    QTest::newRow("list start and Roman numbers") << listDoc("\\pard\\ls2 a\\par b") << "iv)\ta\nv)\tb";
+    QTest::newRow("list bullets by depth") << listDoc("\\pard\\ls3 a\\par\\ilvl1 b") << "•\ta\n◦\tb";
+    QTest::newRow("list missing from the table has no label")
+        << listDoc("{\\listtext 10.\\tab}\\ls9 x\\par\\pard y") << "x\ny";
+    QTest::newRow("list level out of range") << listDoc("\\pard\\ls2\\ilvl99 x") << "x";
+    QTest::newRow("old-style bulleted paragraphs")
+        << doc("{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}a\\par b\\par\\pard c") << "•\ta\n•\tb\nc";
+    QTest::newRow("old-style label kept") << doc("{\\pntext 1)\\tab}{\\*\\pn\\pnlvlbody{\\pntxta )}}a") << "1)\ta";
+    QTest::newRow("drop-down form field shows no text")
+        << doc("a{\\field{\\*\\fldinst FORMDROPDOWN {\\*\\formfield\\ffres1{\\*\\ffl x}}}{\\fldrslt x}}b")
+        << "ab";
+    QTest::newRow("cell mark outside a table row") << doc("Station\\cell Fax") << "StationFax";
     QTest::newRow("truncated file") << QByteArray("{\\rtf1 abc\\par de{\\b f") << "abc\ndef";
     QTest::newRow("text after the last brace ignored") << QByteArray("{\\rtf1 a}b") << "a";
     QTest::newRow("plain text without header") << QByteArray("just text") << "just text";

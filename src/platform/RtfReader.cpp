@@ -69,9 +69,17 @@ constexpr int kDefaultFontSize = 24; // half-points
 constexpr int kMaxFieldInstruction = 4096;
 constexpr int kMaxFontName = 256;
 constexpr int kMaxTableEntries = 4096;
+constexpr int kMaxLevelText = 64;
 constexpr double kTwipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
 
-enum class Dest { Body, Skip, FontTable, ColorTable, Picture, FieldInstruction };
+enum class Dest {
+    Body, Skip, FontTable, ColorTable, Picture, FieldInstruction,
+    ListTable, ListOverrides, LevelText, ParaNumbering,
+};
+
+constexpr int kListLevels = 9;
+constexpr int kBulletFormat = 23;
+constexpr int kNoNumberFormat = 255;
 
 struct CharState {
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
@@ -88,6 +96,9 @@ struct ParaState {
     Qt::Alignment align = Qt::AlignLeft;
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
     bool inTable = false;
+    int list = -1;           // \ls: the list override numbering the paragraph
+    int level = 0;           // \ilvl
+    bool oldBullet = false;  // an old-style "\pn\pnlvlblt" bulleted paragraph
 };
 
 struct Group {
@@ -97,6 +108,7 @@ struct Group {
     int uc = 1;
     bool upr = false;      // a \upr group: its plain sub-group is skipped, its \*\ud read
     bool uprChild = false;
+    bool oldLabel = false; // a \listtext or \pntext group: the label as its writer showed it
 };
 
 struct Run {
@@ -109,7 +121,20 @@ struct Run {
 struct Paragraph {
     ParaState props;
     std::vector<Run> runs;
+    std::size_t labelRuns = 0; // leading runs written by a \listtext or \pntext group
     bool pageBreakBefore = false;
+};
+
+// One level of a list definition: its number format, first number and label template
+// (characters 0 to 8 stand for the numbers of those levels).
+struct ListLevel {
+    int format = 0;
+    int start = 1;
+    QString text;
+};
+
+struct ListDefinition {
+    std::vector<ListLevel> levels;
 };
 
 using Cell = std::vector<Paragraph>;
@@ -132,8 +157,9 @@ struct Picture {
 enum class Word {
     Ansi, Ansicpg, B, Blue, Bullet, Cb, Cell, Cf, Chftn, Cpg, Deff, Emdash, Emspace, Endash,
     Enspace, F, Fcharset, Fi, Field, Fldinst, Fldrslt, Fonttbl, Colortbl, Fs, Green, Highlight, I,
-    Intbl, Jpegblip, Ldblquote, Li, Line, Lquote, Mac, Nestcell, Nestrow, Nosupersub, Page, Par,
-    Pard, Pc, Pca, Pich, Pichgoal, Picscalex, Picscaley, Pict, Picw, Picwgoal, Plain, Pngblip,
+    Ilvl, Intbl, Jpegblip, Ldblquote, Levelnfc, Levelstartat, Leveltext, List, Listid, Listlevel,
+    Listoverride, Listoverridetable, Listtable, Listtext, Ls, Li, Line, Lquote, Mac, Nestcell, Nestrow, Nosupersub, Page, Par,
+    Pard, Pc, Pca, Pich, Pn, Pnlvlblt, Pntext, Pichgoal, Picscalex, Picscaley, Pict, Picw, Picwgoal, Plain, Pngblip,
     Qc, Qd, Qj, Ql, Qr, Rdblquote, Red, Ri, Row, Rquote, Sa, Sb, Sect, Shppict, Skip, Strike,
     Striked, Sub, Super, Tab, U, Uc, Ud, Ul, Ulnone, Up, Upr, Dn, V, Zwj, Zwnj,
 };
@@ -149,8 +175,8 @@ constexpr std::string_view kSkipped[] = {
     "blipuid", "colorschememapping", "datastore", "docvar", "expandedcolortbl", "filetbl",
     "fldtype", "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep",
     "ftnsepc", "generator", "header", "headerf", "headerl", "headerr", "info", "latentstyles",
-    "listoverridetable", "listpicture", "listtable", "mmathPr", "nonesttables", "nonshppict", "objclass",
-    "objdata", "pgdsctbl", "picprop", "pn", "pnseclvl", "private", "revtbl", "rsidtbl", "shpinst",
+    "levelnumbers", "listname", "listpicture", "mmathPr", "nonesttables", "nonshppict", "objclass",
+    "objdata", "pgdsctbl", "picprop", "pnseclvl", "private", "revtbl", "rsidtbl", "shpinst",
     "sp", "stylesheet", "tc", "template", "themedata", "txe", "userprops", "xe", "xmlnstbl",
 };
 
@@ -163,14 +189,20 @@ constexpr WordEntry kWords[] = {
     {"f", Word::F}, {"fcharset", Word::Fcharset}, {"fi", Word::Fi}, {"field", Word::Field},
     {"fldinst", Word::Fldinst}, {"fldrslt", Word::Fldrslt}, {"fonttbl", Word::Fonttbl},
     {"fs", Word::Fs}, {"green", Word::Green}, {"highlight", Word::Highlight}, {"i", Word::I},
-    {"intbl", Word::Intbl}, {"jpegblip", Word::Jpegblip}, {"ldblquote", Word::Ldblquote},
-    {"li", Word::Li}, {"line", Word::Line}, {"lquote", Word::Lquote}, {"mac", Word::Mac},
+    {"ilvl", Word::Ilvl}, {"intbl", Word::Intbl}, {"jpegblip", Word::Jpegblip},
+    {"ldblquote", Word::Ldblquote}, {"levelnfc", Word::Levelnfc},
+    {"levelstartat", Word::Levelstartat}, {"leveltext", Word::Leveltext}, {"li", Word::Li},
+    {"line", Word::Line}, {"list", Word::List}, {"listid", Word::Listid},
+    {"listlevel", Word::Listlevel}, {"listoverride", Word::Listoverride},
+    {"listoverridetable", Word::Listoverridetable}, {"listtable", Word::Listtable},
+    {"listtext", Word::Listtext}, {"lquote", Word::Lquote}, {"ls", Word::Ls}, {"mac", Word::Mac},
     {"nestcell", Word::Nestcell}, {"nestrow", Word::Nestrow},
     {"nosupersub", Word::Nosupersub}, {"page", Word::Page}, {"par", Word::Par},
     {"pard", Word::Pard}, {"pc", Word::Pc}, {"pca", Word::Pca}, {"pich", Word::Pich},
     {"pichgoal", Word::Pichgoal}, {"picscalex", Word::Picscalex},
     {"picscaley", Word::Picscaley}, {"pict", Word::Pict}, {"picw", Word::Picw},
-    {"picwgoal", Word::Picwgoal}, {"plain", Word::Plain}, {"pngblip", Word::Pngblip},
+    {"picwgoal", Word::Picwgoal}, {"plain", Word::Plain}, {"pn", Word::Pn},
+    {"pngblip", Word::Pngblip}, {"pnlvlblt", Word::Pnlvlblt}, {"pntext", Word::Pntext},
     {"qc", Word::Qc}, {"qd", Word::Qd}, {"qj", Word::Qj}, {"ql", Word::Ql}, {"qr", Word::Qr},
     {"rdblquote", Word::Rdblquote}, {"red", Word::Red}, {"ri", Word::Ri}, {"row", Word::Row},
     {"rquote", Word::Rquote}, {"sa", Word::Sa}, {"sb", Word::Sb}, {"sect", Word::Sect},
@@ -266,6 +298,10 @@ private:
     void finishPicture();
     void commitFont();
     void commitColour();
+    void listTableWord(Word word, const Token& t);
+    ListLevel* openLevel();
+    void addLabel(Paragraph& paragraph);
+    QString listLabel(int list, int level);
 
     QTextDocument* m_document;
     QTextCursor m_cursor;
@@ -287,6 +323,17 @@ private:
     std::vector<QColor> m_colours;
     int m_red = -1, m_green = -1, m_blue = -1;
     QHash<int, std::shared_ptr<QStringDecoder>> m_decoders;
+
+    struct Counters {
+        std::array<int, kListLevels> value{};
+        std::array<bool, kListLevels> started{};
+    };
+    std::vector<ListDefinition> m_lists;
+    bool m_levelOpen = false; // the last list's last level takes the level words
+    QHash<int, std::size_t> m_listIndex; // \listid to its place in m_lists
+    QHash<int, int> m_overrides;         // \ls to \listid
+    int m_overrideListId = 0;
+    QHash<int, Counters> m_counters; // per \ls
 
     CharState m_runChar;
     QString m_runText;
@@ -407,6 +454,10 @@ void Reader::closeGroup()
         m_done = true;         // (its state stays for the last paragraph)
         return;
     }
+    if (state().oldLabel && !m_stack[m_stack.size() - 2].oldLabel) {
+        flushRun();
+        m_paragraph.labelRuns = m_paragraph.runs.size();
+    }
     m_stack.pop_back();
     if (m_inPicture && m_stack.size() < m_picture.depth)
         finishPicture();
@@ -418,7 +469,8 @@ void Reader::controlWord(const Token& t)
     const Word word = lookUp(t.word);
     if (m_starPending) {
         m_starPending = false;
-        if (word == Word::Shppict || word == Word::Fldinst || word == Word::Ud
+        if (word == Word::Shppict || word == Word::Fldinst || word == Word::Ud || word == Word::Pn
+            || word == Word::Listtable || word == Word::Listoverridetable
             || t.word == "nesttableprops") // some writers put nested cells inside it
             g.dest = m_starDest;
     }
@@ -461,10 +513,32 @@ void Reader::controlWord(const Token& t)
         }
         return;
     case Dest::FieldInstruction:
+    case Dest::LevelText:
         if (word == Word::U)
             unicode(t.parameter);
         else if (word == Word::Uc)
             g.uc = std::clamp(t.parameter, 0, 8);
+        return;
+    case Dest::ListTable:
+        listTableWord(word, t);
+        return;
+    case Dest::ListOverrides:
+        if (word == Word::Listoverride) {
+            m_overrideListId = 0;
+        } else if (word == Word::Listid) {
+            m_overrideListId = t.parameter;
+        } else if (word == Word::Ls && m_overrides.size() < kMaxTableEntries
+                   && !m_overrides.contains(t.parameter)) {
+            m_overrides.insert(t.parameter, m_overrideListId);
+        }
+        return;
+    case Dest::ParaNumbering:
+        if (word == Word::Pnlvlblt) // the bulleted level: marks the paragraph outside the group
+            for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+                if (it->dest != Dest::ParaNumbering) {
+                    it->para.oldBullet = true;
+                    break;
+                }
         return;
     case Dest::Body:
     case Dest::Skip:
@@ -506,9 +580,27 @@ void Reader::bodyWord(Word word, const Token& t)
             if (open >= 0 && close > open)
                 ch.href = instruction.mid(open + 1, close - open - 1);
         }
+        // A drop-down form field is a control: its written result is no text of the document.
+        if (instruction.startsWith(QLatin1String("FORMDROPDOWN"), Qt::CaseInsensitive))
+            g.dest = Dest::Skip;
         break;
     }
     case Word::Field: m_fieldInstruction.clear(); break;
+    case Word::Listtable:
+        g.dest = Dest::ListTable;
+        m_lists.clear();
+        m_listIndex.clear();
+        m_levelOpen = false;
+        break;
+    case Word::Listoverridetable: g.dest = Dest::ListOverrides; m_overrides.clear(); break;
+    case Word::Pn: g.dest = Dest::ParaNumbering; break;
+    case Word::Listtext: case Word::Pntext: // a written label: replaced by the list's own, if any
+        flushRun();
+        // A label begins the paragraph: only blanks (a writer's indentation) may come before.
+        g.oldLabel = std::all_of(m_paragraph.runs.cbegin(), m_paragraph.runs.cend(), [](const Run& r) {
+            return r.image.isEmpty() && r.text.trimmed().isEmpty();
+        });
+        break;
     case Word::Pict:
         if (m_inPicture) { // a picture inside a picture
             g.dest = Dest::Skip;
@@ -558,12 +650,17 @@ void Reader::bodyWord(Word word, const Token& t)
     case Word::Sb: para.before = std::clamp(p, 0, 31680); break;
     case Word::Sa: para.after = std::clamp(p, 0, 31680); break;
     case Word::Intbl: para.inTable = true; break;
+    case Word::Ls: para.list = p; break;
+    case Word::Ilvl: para.level = std::clamp(p, 0, kListLevels - 1); break;
     // Breaks and special characters
     case Word::Par: case Word::Sect: endParagraph(); break;
     case Word::Page: endParagraph(true); break;
     case Word::Line: addText(QString(QChar(QChar::LineSeparator))); break;
     case Word::Tab: addText(QStringLiteral("\t")); break;
-    case Word::Cell: endCell(); break;
+    case Word::Cell: // outside a table row, a cell mark separates nothing
+        if (para.inTable || !m_row.empty() || !m_cell.empty())
+            endCell();
+        break;
     case Word::Nestcell: case Word::Nestrow: endParagraph(); break;
     case Word::Row: endRow(); break;
     case Word::Chftn: addText(QString::number(++m_footnotes)); break;
@@ -652,6 +749,11 @@ void Reader::text(QByteArrayView bytes)
         if (m_fieldInstruction.size() < kMaxFieldInstruction)
             m_fieldInstruction += decode(bytes, g.ch.font);
         break;
+    case Dest::LevelText:
+        if (ListLevel* level = openLevel(); level && level->text.size() < kMaxLevelText)
+            level->text += decodeWith(m_ansiCodepage, bytes);
+        break;
+    case Dest::ListTable: case Dest::ListOverrides: case Dest::ParaNumbering:
     case Dest::Skip:
         break;
     }
@@ -672,6 +774,10 @@ void Reader::unicode(int value)
     case Dest::FontTable:
         if (m_fontName.size() < kMaxFontName)
             m_fontName += QString(QChar(unit)).toUtf8();
+        break;
+    case Dest::LevelText:
+        if (ListLevel* level = openLevel(); level && level->text.size() < kMaxLevelText)
+            level->text += QChar(unit);
         break;
     default: break;
     }
@@ -780,6 +886,7 @@ void Reader::endParagraph(bool pageBreak)
     Paragraph done = std::move(m_paragraph);
     m_paragraph = {};
     done.props = state().para;
+    addLabel(done);
     done.pageBreakBefore = m_pageBreakNext;
     m_pageBreakNext = pageBreak;
     if (done.props.inTable) {
@@ -798,6 +905,7 @@ void Reader::endCell()
     Paragraph last = std::move(m_paragraph);
     m_paragraph = {};
     last.props = state().para;
+    addLabel(last);
     m_cell.push_back(std::move(last));
     if (int(m_row.size()) < m_limits.maxColumns) {
         m_row.push_back(std::move(m_cell));
@@ -983,6 +1091,131 @@ void Reader::finishPicture()
     syncRun();
     flushRun();
     m_paragraph.runs.push_back(Run{QString(QChar::ObjectReplacementCharacter), m_runChar, name, width, height});
+}
+
+void Reader::listTableWord(Word word, const Token& t)
+{
+    switch (word) {
+    case Word::List:
+        m_levelOpen = false;
+        if (m_lists.size() < std::size_t(kMaxTableEntries))
+            m_lists.push_back({});
+        break;
+    case Word::Listid:
+        if (!m_lists.empty() && !m_listIndex.contains(t.parameter))
+            m_listIndex.insert(t.parameter, m_lists.size() - 1);
+        break;
+    case Word::Listlevel:
+        m_levelOpen = !m_lists.empty() && m_lists.back().levels.size() < std::size_t(kListLevels);
+        if (m_levelOpen)
+            m_lists.back().levels.push_back({});
+        break;
+    case Word::Levelnfc:
+        if (ListLevel* level = openLevel())
+            level->format = t.parameter;
+        break;
+    case Word::Levelstartat:
+        if (ListLevel* level = openLevel())
+            level->start = std::clamp(t.parameter, 0, 32767);
+        break;
+    case Word::Leveltext:
+        state().dest = Dest::LevelText;
+        if (ListLevel* level = openLevel())
+            level->text.clear();
+        break;
+    default: break;
+    }
+}
+
+ListLevel* Reader::openLevel()
+{
+    return m_levelOpen ? &m_lists.back().levels.back() : nullptr;
+}
+
+// A number as a list level's format shows it: decimal, Roman or letters.
+QString listNumber(int value, int format)
+{
+    constexpr int kUpperRoman = 1, kLowerRoman = 2, kUpperLetter = 3, kLowerLetter = 4, kZeroPadded = 22;
+    switch (format) {
+    case kUpperRoman: case kLowerRoman: {
+        if (value <= 0 || value >= 4000)
+            return QString::number(value);
+        static const std::pair<int, const char*> kNumerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+            {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+        QString out;
+        for (const auto& [n, letters] : kNumerals)
+            for (; value >= n; value -= n)
+                out += QLatin1String(letters);
+        return format == kUpperRoman ? out.toUpper() : out;
+    }
+    case kUpperLetter: case kLowerLetter: {
+        if (value <= 0)
+            return QString::number(value);
+        // a..z, then aa..zz, and so on: the letter repeated
+        const QChar letter(char16_t((format == kUpperLetter ? u'A' : u'a') + (value - 1) % 26));
+        return QString((value - 1) / 26 % 26 + 1, letter);
+    }
+    case kZeroPadded:
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    default:
+        return QString::number(value);
+    }
+}
+
+QString Reader::listLabel(int list, int level)
+{
+    const auto override = m_overrides.constFind(list);
+    if (override == m_overrides.cend())
+        return {};
+    const auto index = m_listIndex.constFind(*override);
+    if (index == m_listIndex.cend() || level >= int(m_lists[*index].levels.size()))
+        return {};
+    const std::vector<ListLevel>& levels = m_lists[*index].levels;
+    Counters& counters = m_counters[list];
+    const std::size_t at = std::size_t(level);
+    counters.value[at] = counters.started[at] ? counters.value[at] + 1 : levels[at].start;
+    counters.started[at] = true;
+    for (std::size_t deeper = at + 1; deeper < counters.started.size(); ++deeper)
+        counters.started[deeper] = false;
+    const ListLevel& own = levels[at];
+    if (own.format == kBulletFormat) { // bullets as plain text shows them, by depth
+        static const char16_t kBullets[] = {0x2022, 0x25E6, 0x25AA};
+        return QString(QChar(kBullets[at % std::size(kBullets)]));
+    }
+    if (own.format == kNoNumberFormat || own.text.isEmpty())
+        return {};
+    // The template's first character is its length; characters 0 to 8 are level numbers.
+    QString label;
+    QStringView body = QStringView(own.text).mid(1);
+    if (body.endsWith(QLatin1Char(';'))) // the template's end mark
+        body.chop(1);
+    for (const QChar c : body.left(own.text.at(0).unicode())) {
+        const std::size_t n = c.unicode();
+        if (n >= std::size_t(kListLevels))
+            label += c;
+        else if (n < levels.size())
+            label += listNumber(counters.started[n] ? counters.value[n] : levels[n].start, levels[n].format);
+    }
+    return label;
+}
+
+void Reader::addLabel(Paragraph& paragraph)
+{
+    QString label;
+    if (paragraph.props.list >= 0) { // the list's own label replaces an old-style one
+        paragraph.runs.erase(paragraph.runs.begin(),
+                             paragraph.runs.begin() + std::ptrdiff_t(std::min(paragraph.labelRuns, paragraph.runs.size())));
+        label = listLabel(paragraph.props.list, paragraph.props.level);
+    } else if (paragraph.labelRuns == 0 && paragraph.props.oldBullet) {
+        label = QString(QChar(0x2022));
+    }
+    paragraph.labelRuns = 0;
+    if (label.isEmpty())
+        return;
+    CharState format = paragraph.runs.empty() ? m_runChar : paragraph.runs.front().ch;
+    format.href.clear();
+    paragraph.runs.insert(paragraph.runs.begin(), Run{label + QLatin1Char('\t'), format, {}, 0, 0});
 }
 
 void Reader::commitFont()
