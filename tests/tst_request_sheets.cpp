@@ -90,6 +90,7 @@ private slots:
     void emptyHeaderQuestion();
     void menusAndNavigation();
     void reloadRunsTheOpeningAgain();
+    void morphoTextsFitTheirLines();
     void glucoseTestPrintedNotSaved();
     void printCancelRestoresTheAids_data();
     void printCancelRestoresTheAids();
@@ -516,6 +517,23 @@ void TestRequestSheets::reloadRunsTheOpeningAgain()
     QCOMPARE(label(&sheet, QStringLiteral("entete(0)"))->text(), QStringLiteral("Docteur BLANC"));
     QCOMPARE(stored(f, "ORDO_DIABETE", "DATE"), QStringLiteral("16/06/2009"));
     QVERIFY(sheet.isVisible());
+}
+
+void TestRequestSheets::morphoTextsFitTheirLines()
+{
+    SheetFixture f;
+    defineHeader(f);
+    f.record.values.DT_DDG = QDate(2024, 2, 1);
+    MorphoRequest sheet(f.record, f.nav);
+    sheet.openSheet();
+    // Every one-line text of the sheet is printed whole.
+    for (const QLabel* lb : sheet.page()->findChildren<QLabel*>()) {
+        if (lb->wordWrap() || lb->text().isEmpty())
+            continue;
+        QVERIFY2(lb->fontMetrics().horizontalAdvance(lb->text()) <= lb->contentsRect().width(),
+                 qPrintable(lb->objectName() + QStringLiteral(": ") + lb->text()));
+    }
+    QCOMPARE(label(&sheet, QStringLiteral("Label_date"))->text(), QStringLiteral(" A PARTIR DU 20/06/2024 "));
 }
 
 void TestRequestSheets::glucoseTestPrintedNotSaved()

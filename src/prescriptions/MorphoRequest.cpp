@@ -69,6 +69,7 @@ void MorphoRequest::buildBody()
                               kContentWidth, 300);
         if (i > 0)
             lb->setFont(bold);
+        fitToWidth(lb);
     }
 
     auto* dossier = new QGroupBox(QStringLiteral("DOSSIER"), p);
@@ -89,6 +90,7 @@ void MorphoRequest::buildBody()
         QLabel* lb = addLabel(advice, QStringLiteral("Label2(%1)").arg(n++), QString::fromUtf8(line.text), 240, top, 9500, 300);
         if (line.bold)
             lb->setFont(bold);
+        fitToWidth(lb);
         top += 330;
     }
 
@@ -98,7 +100,7 @@ void MorphoRequest::buildBody()
     frame->setObjectName(QStringLiteral("Frame1"));
     place(frame, kContentLeft, 10980, kContentWidth, 1200);
     addLabel(frame, QStringLiteral("Label3"), QStringLiteral("L'échographie de Morphologie est à réaliser"), 240, 480, 4500, 330);
-    QLabel* date = addLabel(frame, QStringLiteral("Label_date"), QString(), 4800, 420, 3600, 450);
+    QLabel* date = addLabel(frame, QStringLiteral("Label_date"), QString(), 4560, 400, 5200, 480);
     date->setFont(styled(font(), 13.5, true));
     date->setAlignment(Qt::AlignCenter);
     setReversed(date);

@@ -1,5 +1,6 @@
 #include "prescriptions/SheetLayout.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace prescriptions {
@@ -34,6 +35,15 @@ void setReversed(QWidget* w)
     p.setColor(QPalette::WindowText, Qt::white);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+void fitToWidth(QLabel* label)
+{
+    QFont f = label->font();
+    const int room = label->contentsRect().width() - 2 * label->margin();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(label->text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
 }
 
 void makeWhite(QWidget* page)

@@ -17,6 +17,9 @@ QFont styled(QFont f, qreal points, bool bold);
 void setBoxed(QLabel* label, bool boxed);
 // White text on a black ground.
 void setReversed(QWidget* w);
+// Makes the label's font smaller, by half points down to 6, until its one-line text fits its
+// width: a long fixed text keeps its whole wording on the printed page.
+void fitToWidth(QLabel* label);
 // A white page: the printed client area of a sheet.
 void makeWhite(QWidget* page);
 
