@@ -82,6 +82,7 @@ private slots:
     void rhesusThirdLine();
     void closingRewritesThePickList();
     void closingFailureIsReported();
+    void unopenedSheetWritesNothing();
     void triploChoiceWrittenAtOnce();
     void placeChangeOverwritesTheDate_data();
     void placeChangeOverwritesTheDate();
@@ -348,6 +349,20 @@ void TestRequestSheets::closingFailureIsReported()
     QCOMPARE(f.asked().at(0).buttons, prompts::Buttons::Ok);
     // What could be written was written.
     QCOMPARE(stored(f, "ORDO_TRIPLO", "0"), QStringLiteral("NFS"));
+}
+
+void TestRequestSheets::unopenedSheetWritesNothing()
+{
+    SheetFixture f;
+    const QByteArray before = testsupport::readBytes(f.recordFile());
+    for (const char* kind : {"triplo", "diabete"}) {
+        const auto sheet = makeSheet(QString::fromLatin1(kind), f);
+        sheet->close();
+    }
+    QCOMPARE(testsupport::readBytes(f.recordFile()), before);
+    QVERIFY(!QFile::exists(pickFile(f, "liste_ordo_triplo.txt")));
+    QVERIFY(!QFile::exists(pickFile(f, "liste_ordo_diabete.txt")));
+    QVERIFY(f.asked().isEmpty());
 }
 
 void TestRequestSheets::triploChoiceWrittenAtOnce()

@@ -181,6 +181,7 @@ void RequestSheet::openSheet()
     writeRequest({{QStringLiteral("DATE"), textforms::dateText(clock_service::today())}});
     if (!m_spec.pickList.isEmpty())
         fillRequestLines();
+    m_opened = true;
 
     if (!isVisible())
         show();
@@ -234,7 +235,8 @@ bool RequestSheet::saveRequestLines()
 void RequestSheet::closeEvent(QCloseEvent* event)
 {
     m_record.showMainWindow();
-    if (!m_spec.pickList.isEmpty() && !saveRequestLines())
+    // A sheet never opened still holds its design texts: they are no request of this patient.
+    if (m_opened && !m_spec.pickList.isEmpty() && !saveRequestLines())
         prompts::msgBox(m_spec.unloadError, QString(), prompts::Icon::None, prompts::Buttons::Ok);
     QMainWindow::closeEvent(event);
     if (event->isAccepted())

@@ -102,6 +102,7 @@ private:
     QMap<int, QComboBox*> m_lists;
     QMap<int, QLabel*> m_printLabels;
     QList<QLabel*> m_boxes;
+    bool m_opened = false; // the lines hold the record's values only once the sheet opened
 };
 
 } // namespace prescriptions
