@@ -1,0 +1,38 @@
+#include "prescriptions/PlacePrompts.h"
+
+#include "platform/Prompts.h"
+#include "prescriptions/HeaderFile.h"
+
+namespace prescriptions {
+
+namespace {
+
+QString inputPlace(const QString& configFolder)
+{
+    return prompts::inputBox(QStringLiteral("Entrez la localité"), QStringLiteral("ENTETE"), readPlace(configFolder));
+}
+
+} // namespace
+
+std::optional<QString> askPlace(const QString& configFolder)
+{
+    const QString place = inputPlace(configFolder);
+    if (place.isEmpty())
+        return std::nullopt;
+    writePlace(configFolder, place);
+    return place;
+}
+
+std::optional<PlaceAndDate> askPlaceAndDate(const QString& configFolder, const QString& proposedDate)
+{
+    const QString place = inputPlace(configFolder);
+    if (place.isEmpty())
+        return std::nullopt;
+    const QString date = prompts::inputBox(QStringLiteral("Confirmez la date"), QStringLiteral("DATE"), proposedDate);
+    if (date.isEmpty())
+        return std::nullopt;
+    writePlace(configFolder, place);
+    return PlaceAndDate{place, date};
+}
+
+} // namespace prescriptions
