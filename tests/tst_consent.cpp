@@ -284,6 +284,10 @@ void TestConsent::openingFillsTheSheet()
     QCOMPARE(f.text("Label_med_1"), QStringLiteral("Dr ROUX"));
     QCOMPARE(f.text("Label_med_2"), QStringLiteral("Lyon"));
     QCOMPARE(f.text("label_info_1"), QStringLiteral("Le test doit être pratiqué le matin à jeun entre le 27 sept. 2009 et le 23 oct. 2009"));
+    // The band's text is printed whole on its one line.
+    const QLabel* band = f.sheet->findChild<QLabel*>(QStringLiteral("label_info_1"));
+    QVERIFY(QFontMetrics(band->font()).horizontalAdvance(band->text()) <= band->width());
+    QVERIFY(band->font().bold());
     QCOMPARE(f.text("Label_echo_DDG"), QStringLiteral("D.D.G : 04/07/2009"));
     QCOMPARE(f.text("Label_echo_date"), QStringLiteral("Date de l'échographie de 12 SA : 15/09/2009"));
     QCOMPARE(f.text("Label_echo_lcc"), QStringLiteral("LCC = 62 mm ( soit 12,4 S.A)"));

@@ -81,6 +81,15 @@ void band(QLabel* lb, const QColor& back, qreal points)
     lb->setFont(sized(lb->font(), points, true));
 }
 
+// Smaller type, by half points down to 8, until the label's text fits its width.
+void fitOnOneLine(QLabel* lb)
+{
+    QFont f = lb->font();
+    while (f.pointSizeF() > 8 && QFontMetrics(f).horizontalAdvance(lb->text()) > lb->contentsRect().width() - 4)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    lb->setFont(f);
+}
+
 // One of the parameters: a frame holding options named `name`(0), `name`(1)... in order.
 void options(QWidget* parent, const QString& name, const QString& caption, const QStringList& captions, int defaultIndex,
              int l, int t, int w, int h)
@@ -307,6 +316,7 @@ void ConsentSheet::openSheet()
     setLabel("Label_med_2", address);
 
     setLabel("label_info_1", samplingBand(s.DT_DDG));
+    fitOnOneLine(m_page->findChild<QLabel*>(QStringLiteral("label_info_1")));
     const EchoLabels echo = echoLabels(s);
     setLabel("Label_echo_DDG", echo.ddg);
     setLabel("Label_echo_date", echo.date);
