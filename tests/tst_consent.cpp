@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <memory>
+
 using namespace testsupport;
 using namespace prescriptions;
 using prompts::PromptRecord;
@@ -186,6 +188,9 @@ private slots:
     void tobaccoSavedThenFlaggedAtClosing();
     void nothingWrittenWithoutTheRecordsFile();
     void prescriberEdits();
+    void menus_data();
+    void menus();
+    void escapeCloses();
     void navigation_data();
     void navigation();
     void printing_data();
@@ -461,6 +466,66 @@ void TestConsent::prescriberEdits()
     QVERIFY(menu->isVisible());
     menu->hide();
     QVERIFY(f.prompts->failures().isEmpty());
+}
+
+void TestConsent::menus_data()
+{
+    QTest::addColumn<bool>("audit");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("save") << false << "mnu_SAVE" << "&Enregistrer" << "Ctrl+S";
+    QTest::newRow("print set-up") << false << "mnu_print_config" << "&Configurer l'impression" << "";
+    QTest::newRow("print") << false << "mnu_print" << "&Imprimer" << "Ctrl+I";
+    QTest::newRow("close") << false << "mnu_CLOSE" << "&Fermer" << "Ctrl+F";
+    QTest::newRow("triple-test request") << false << "mnu_OrdoTriplo" << "Ordonnance &Triplotest" << "";
+    QTest::newRow("morphology") << false << "mnuMORPHO" << "&Morpho" << "";
+    QTest::newRow("name") << false << "opt_med_nom" << "&Nom du médecin" << "";
+    QTest::newRow("address") << false << "opt_med_ad" << "&Adresse du médecin" << "";
+    QTest::newRow("date") << false << "mnu_DDG" << "Date de conception" << "";
+    QTest::newRow("print, top level") << false << "mnu_triplo_print" << "[&IMPRIMER]" << "";
+    QTest::newRow("triplo, top level") << false << "mnu_Triplo" << "==> &Triplo" << "";
+    QTest::newRow("audit save") << true << "mnu_SAVE" << "&Enregistrer" << "Ctrl+S";
+    QTest::newRow("audit print set-up") << true << "mnu_print_config" << "&Configurer l'impression" << "";
+    QTest::newRow("audit print") << true << "mnu_print" << "&Imprimer" << "Ctrl+I";
+    QTest::newRow("audit close") << true << "mnu_CLOSE" << "&Fermer" << "Ctrl+F";
+}
+
+void TestConsent::menus()
+{
+    QFETCH(bool, audit);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, keys);
+    Fixture f;
+    std::unique_ptr<QWidget> window;
+    if (audit)
+        window = std::make_unique<AuditQuestionnaire>(f.record);
+    else
+        window = std::make_unique<ConsentSheet>(f.record, f.nav);
+    const QAction* a = window->findChild<QAction*>(name);
+    QVERIFY(a);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut().toString(), keys);
+    QCOMPARE(a->isEnabled(), !(audit && name == QStringLiteral("mnu_SAVE")));
+    const QStringList menuNames = audit ? QStringList{QStringLiteral("mnuFICHIER")}
+                                        : QStringList{QStringLiteral("mnuFICHIER"), QStringLiteral("mnuORDOS"), QStringLiteral("mnu_CHAMPS")};
+    for (const QString& m : menuNames)
+        QVERIFY2(window->findChild<QMenu*>(m), qPrintable(m));
+}
+
+void TestConsent::escapeCloses()
+{
+    Fixture f;
+    f.open();
+    f.record.window.hide();
+    QVERIFY(QTest::qWaitForWindowActive(f.sheet));
+    QTest::keyClick(f.sheet, Qt::Key_Escape);
+    QTRY_VERIFY(!f.sheet);
+    QVERIFY(f.record.window.isVisible());
+    // The closing wrote the medical record's flags it read.
+    QCOMPARE(f.stored("DOSSIER", "B9"), QStringLiteral("Vrai"));
+    QCOMPARE(f.stored("DOSSIER", "TABAC"), QStringLiteral("Faux"));
 }
 
 void TestConsent::navigation_data()
