@@ -1,32 +1,12 @@
 #include "calendar/CalendarSheet.h"
 
+#include "calendar/Prescriber.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "platform/Ini.h"
 #include "platform/Prompts.h"
-#include "platform/Settings.h"
 
 namespace calendar {
-
-namespace {
-
-// The stored value, or the user's answer (stored even when empty) when there is none.
-QString prescriberLine(const QString& key, const QString& prompt, const QString& title, const QString& proposed)
-{
-    const QString stored = api_Profiles::stripNul(ApiRegKey::read(key));
-    if (!stored.isEmpty())
-        return stored;
-    const QString answer = prompts::inputBox(prompt, title, proposed);
-    ApiRegKey::write(key, answer);
-    return answer;
-}
-
-} // namespace
-
-QString defaultPrescriberAddress()
-{
-    return QStringLiteral("Paris");
-}
 
 void fillSheet(CalendarSheet& sheet, const PregnancySnapshot& p)
 {
@@ -56,10 +36,8 @@ void fillSheet(CalendarSheet& sheet, const PregnancySnapshot& p)
 CalendarSheet runOpeningSequence(const OpenRecord& record)
 {
     CalendarSheet sheet;
-    sheet.prescriberName = prescriberLine(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Entrez le Nom du médecin prescripteur"),
-                                          QStringLiteral("SAISIE DU NOM DU MEDECIN"), record.doctorName());
-    sheet.prescriberAddress = prescriberLine(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Entrez l'adresse du médecin prescripteur"),
-                                             QStringLiteral("SAISIE DE L'ADRESSE DU MEDECIN"), defaultPrescriberAddress());
+    sheet.prescriberName = storedOrAskedPrescriberLine(PrescriberLine::Name, record.doctorName());
+    sheet.prescriberAddress = storedOrAskedPrescriberLine(PrescriberLine::Address, defaultPrescriberAddress());
     if (api_Profiles::stripNul(record.state().recordName).isEmpty()) {
         prompts::msgBox(QStringLiteral("Nom fichier patient vide"), QStringLiteral("Données Manquantes"),
                         prompts::Icon::Information);

@@ -42,7 +42,4 @@ void fillSheet(CalendarSheet& sheet, const PregnancySnapshot& pregnancy);
 // record without a name, or the filled sheet. Writes no record file.
 CalendarSheet runOpeningSequence(const OpenRecord& record);
 
-// Proposed address of the prescriber when none is stored.
-QString defaultPrescriberAddress();
-
 } // namespace calendar

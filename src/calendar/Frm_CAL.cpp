@@ -1,6 +1,7 @@
 #include "calendar/Frm_CAL.h"
 
 #include "core/OpenRecord.h"
+#include "core/TwipGeometry.h"
 #include "platform/FormPrinting.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
@@ -23,17 +24,8 @@ namespace {
 constexpr int kSheetWidth = 11700;   // twips
 constexpr int kSheetHeight = 15750;
 
-// Twips to pixels at the widget's logical resolution, as the print maps them back.
-int px(const QWidget* w, int twips)
-{
-    return qRound(twips * w->logicalDpiX() / 1440.0);
-}
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    const QWidget* ref = w->parentWidget() ? w->parentWidget() : w;
-    w->setGeometry(px(ref, left), px(ref, top), px(ref, width), px(ref, height));
-}
+using twips::place;
+using twips::px;
 
 QFont sized(QFont f, qreal points, bool bold)
 {

@@ -29,13 +29,17 @@ bool fail(QString* error, const QString& reason)
     return false;
 }
 
-// Keeps a prepared target, otherwise prepares a new one (PDF printing only).
+// Keeps a prepared target, otherwise prepares a new one (PDF printing only). A target left by
+// a cancelled print is kept only while it lies in the current, existing PDF folder.
 void ensurePdfTarget(QPrinter& printer)
 {
     if (pdfFolder().isEmpty())
         return;
+    const QFileInfo pending(g_pendingTarget);
+    const QDir folder(pdfFolder());
     if (!g_pendingTarget.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat
-        && printer.outputFileName() == g_pendingTarget)
+        && printer.outputFileName() == g_pendingTarget && folder.exists()
+        && pending.absolutePath() == folder.absolutePath())
         return;
     preparePdfTarget(printer);
 }

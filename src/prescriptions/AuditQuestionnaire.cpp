@@ -1,0 +1,181 @@
+#include "prescriptions/AuditQuestionnaire.h"
+
+#include "core/OpenRecord.h"
+#include "core/TwipGeometry.h"
+#include "core/WidgetProps.h"
+#include "platform/FormPrinting.h"
+#include "platform/Print.h"
+#include "platform/Prompts.h"
+#include "prescriptions/AuditQuestions.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QTableWidget>
+
+namespace prescriptions {
+
+namespace {
+
+constexpr int kRows = 12;
+constexpr int kCols = 6;
+constexpr int kQuestionWidth = 6000; // twips
+constexpr int kScoreWidth = 800;
+constexpr int kHeaderHeight = 1200;
+constexpr int kRowHeight = 800;
+constexpr int kMargin = 120;
+constexpr int kBandHeight = 375;
+
+constexpr int kGridWidth = kQuestionWidth + (kCols - 1) * kScoreWidth + 30;
+constexpr int kGridHeight = kHeaderHeight + (kRows - 1) * kRowHeight + 30;
+constexpr int kGridTop = kMargin + kBandHeight + kMargin;
+constexpr int kSheetWidth = kGridWidth + 2 * kMargin;
+constexpr int kSheetHeight = kGridTop + kGridHeight + kMargin;
+
+QAction* command(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& keys = {})
+{
+    auto* a = new QAction(text, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(keys);
+    menu->addAction(a);
+    return a;
+}
+
+} // namespace
+
+AuditQuestionnaire::AuditQuestionnaire(OpenRecord& record)
+    : QMainWindow(record.mainWindow(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_record(record)
+{
+    setObjectName(QStringLiteral("FrmInfo_AUDIT"));
+    setWindowTitle(auditTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildMenus();
+    buildPage();
+    setFixedSize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void AuditQuestionnaire::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    file->setObjectName(QStringLiteral("mnuFICHIER"));
+    // The questionnaire keeps no answer: there is nothing to save.
+    command(this, file, "mnu_SAVE", QStringLiteral("&Enregistrer"), QKeySequence(Qt::CTRL | Qt::Key_S))->setEnabled(false);
+    file->addSeparator();
+    connect(command(this, file, "mnu_print_config", QStringLiteral("&Configurer l'impression")), &QAction::triggered, this,
+            [] { prompts::service().pageSetup(printing::sharedPrinter()); });
+    connect(command(this, file, "mnu_print", QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+            &QAction::triggered, this, &AuditQuestionnaire::printSheet);
+    file->addSeparator();
+    connect(command(this, file, "mnu_CLOSE", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, &QWidget::close);
+}
+
+void AuditQuestionnaire::buildPage()
+{
+    m_page = new QWidget(this);
+    m_page->setObjectName(QStringLiteral("FrmInfo_AUDIT_page"));
+    m_page->setAutoFillBackground(true);
+    QPalette white = m_page->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    m_page->setPalette(white);
+    QFont regular = m_page->font();
+    regular.setPointSizeF(8);
+    m_page->setFont(regular);
+    m_page->setFixedSize(twips::px(m_page, kSheetWidth), twips::px(m_page, kSheetHeight));
+    setCentralWidget(m_page);
+
+    auto* band = new QLabel(auditTitle(), m_page);
+    band->setObjectName(QStringLiteral("label_info_1"));
+    twips::place(band, kMargin, kMargin, kGridWidth, kBandHeight);
+    widgetprops::setColours(band, Qt::black, Qt::white);
+    band->setAutoFillBackground(true);
+    band->setAlignment(Qt::AlignCenter);
+    QFont bandFont = regular;
+    bandFont.setPointSizeF(12);
+    bandFont.setBold(true);
+    band->setFont(bandFont);
+
+    m_grid = new QTableWidget(kRows, kCols, m_page);
+    m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    twips::place(m_grid, kMargin, kGridTop, kGridWidth, kGridHeight);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setFocusPolicy(Qt::NoFocus);
+    m_grid->setWordWrap(true);
+    m_grid->verticalHeader()->setMinimumSectionSize(1);
+    m_grid->horizontalHeader()->setMinimumSectionSize(1);
+    m_grid->setColumnWidth(0, twips::px(m_grid, kQuestionWidth));
+    for (int c = 1; c < kCols; ++c)
+        m_grid->setColumnWidth(c, twips::px(m_grid, kScoreWidth));
+    m_grid->setRowHeight(0, twips::px(m_grid, kHeaderHeight));
+    for (int r = 1; r < kRows; ++r)
+        m_grid->setRowHeight(r, twips::px(m_grid, kRowHeight));
+
+    // Row 0 and column 0 are header cells, on grey as a grid's fixed cells are.
+    const QColor header(0xE0, 0xE0, 0xE0);
+    QFont bold = regular;
+    bold.setBold(true);
+    const QStringList top = auditHeaderRow();
+    const QStringList questions = auditQuestions();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            QString text;
+            if (r == 0)
+                text = top.at(c);
+            else if (c == 0 && r - 1 < questions.size())
+                text = questions.at(r - 1);
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            if (c == 0)
+                item->setFont(bold);
+            if (r == 0 || c == 0)
+                item->setBackground(header);
+            m_grid->setItem(r, c, item);
+        }
+}
+
+void AuditQuestionnaire::openSheet()
+{
+    if (QScreen* screen = m_record.mainWindow() ? m_record.mainWindow()->screen() : this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + qMax(0, (area.width() - width()) / 2), area.top() + qMax(0, (area.height() - height()) / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void AuditQuestionnaire::printSheet()
+{
+    QString error;
+    if (printing::askAndPrintForm(m_page, windowTitle(), &error) == printing::FormPrint::Failed)
+        prompts::msgBox(error, windowTitle(), prompts::Icon::Error);
+}
+
+void AuditQuestionnaire::closeEvent(QCloseEvent* event)
+{
+    // The side toolbar hid the main window while the questionnaire is open.
+    m_record.showMainWindow();
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+} // namespace prescriptions

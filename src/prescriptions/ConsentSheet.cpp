@@ -1,0 +1,478 @@
+#include "prescriptions/ConsentSheet.h"
+
+#include "calendar/Prescriber.h"
+#include "core/OpenRecord.h"
+#include "core/TextForms.h"
+#include "core/TwipGeometry.h"
+#include "core/WidgetProps.h"
+#include "platform/FormPrinting.h"
+#include "platform/Ini.h"
+#include "platform/Print.h"
+#include "platform/Prompts.h"
+#include "platform/Settings.h"
+#include "prescriptions/SheetNavigation.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+
+namespace prescriptions {
+
+namespace {
+
+constexpr int kSheetWidth = 11000; // twips
+constexpr int kSheetHeight = 15750;
+
+using calendar::PrescriberLine;
+using twips::place;
+
+QFont sized(QFont f, qreal points, bool bold)
+{
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
+{
+    auto* lb = new QLabel(text, parent);
+    lb->setObjectName(name);
+    place(lb, l, t, w, h);
+    return lb;
+}
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, int l, int t, int w, int h)
+{
+    auto* g = new QGroupBox(title, parent);
+    g->setObjectName(name);
+    place(g, l, t, w, h);
+    return g;
+}
+
+// A borderless block holding other frames.
+QWidget* block(QWidget* parent, const QString& name, int l, int t, int w, int h)
+{
+    auto* b = new QWidget(parent);
+    b->setObjectName(name);
+    place(b, l, t, w, h);
+    return b;
+}
+
+void boxed(QLabel* lb)
+{
+    lb->setFrameShape(QFrame::Box);
+    lb->setAlignment(Qt::AlignCenter);
+}
+
+// White bold text on a dark band, centred.
+void band(QLabel* lb, const QColor& back, qreal points)
+{
+    widgetprops::setColours(lb, back, Qt::white);
+    lb->setAutoFillBackground(true);
+    lb->setAlignment(Qt::AlignCenter);
+    lb->setFont(sized(lb->font(), points, true));
+}
+
+// Smaller type, by half points down to 8, until the label's text fits its width.
+void fitOnOneLine(QLabel* lb)
+{
+    QFont f = lb->font();
+    while (f.pointSizeF() > 8 && QFontMetrics(f).horizontalAdvance(lb->text()) > lb->contentsRect().width() - 4)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    lb->setFont(f);
+}
+
+// One of the parameters: a frame holding options named `name`(0), `name`(1)... in order.
+void options(QWidget* parent, const QString& name, const QString& caption, const QStringList& captions, int defaultIndex,
+             int l, int t, int w, int h)
+{
+    QGroupBox* g = frame(parent, QStringLiteral("Frame_") + name, caption, l, t, w, h);
+    auto* row = new QHBoxLayout(g);
+    row->setContentsMargins(8, 0, 8, 0);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* option = new QRadioButton(captions.at(i), g);
+        option->setObjectName(name + QLatin1Char('(') + QString::number(i) + QLatin1Char(')'));
+        option->setChecked(i == defaultIndex);
+        row->addWidget(option);
+    }
+}
+
+QAction* command(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& keys = {})
+{
+    auto* a = new QAction(text, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(keys);
+    menu->addAction(a);
+    return a;
+}
+
+QAction* topLevel(QMainWindow* owner, const char* name, const QString& text)
+{
+    auto* a = new QAction(text, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    owner->menuBar()->addAction(a);
+    return a;
+}
+
+} // namespace
+
+ConsentSheet::ConsentSheet(OpenRecord& record, SheetNavigation& nav)
+    : QMainWindow(record.mainWindow(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_record(record), m_nav(nav)
+{
+    setObjectName(QStringLiteral("FrmInfo_TRIPLO"));
+    setWindowTitle(QStringLiteral("Consentement éclairé pour Triplo Test"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildMenus();
+    buildPage();
+    setFixedSize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void ConsentSheet::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    file->setObjectName(QStringLiteral("mnuFICHIER"));
+    connect(command(this, file, "mnu_SAVE", QStringLiteral("&Enregistrer"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, &ConsentSheet::save);
+    file->addSeparator();
+    connect(command(this, file, "mnu_print_config", QStringLiteral("&Configurer l'impression")), &QAction::triggered, this,
+            [] { prompts::service().pageSetup(printing::sharedPrinter()); });
+    connect(command(this, file, "mnu_print", QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+            &QAction::triggered, this, &ConsentSheet::printSheet);
+    file->addSeparator();
+    connect(command(this, file, "mnu_CLOSE", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, &QWidget::close);
+
+    QMenu* ordos = menuBar()->addMenu(QStringLiteral("&Ordonnances"));
+    ordos->setObjectName(QStringLiteral("mnuORDOS"));
+    auto toTriploRequest = [this] {
+        close();
+        m_nav.openTriploRequest();
+    };
+    connect(command(this, ordos, "mnu_OrdoTriplo", QStringLiteral("Ordonnance &Triplotest")), &QAction::triggered, this,
+            toTriploRequest);
+    connect(command(this, ordos, "mnuMORPHO", QStringLiteral("&Morpho")), &QAction::triggered, this, [this] {
+        m_nav.openMorphoRequest();
+        hide();
+    });
+
+    m_fieldsMenu = menuBar()->addMenu(QStringLiteral("&Modifier Valeurs"));
+    m_fieldsMenu->setObjectName(QStringLiteral("mnu_CHAMPS"));
+    connect(command(this, m_fieldsMenu, "opt_med_nom", QStringLiteral("&Nom du médecin")), &QAction::triggered, this,
+            &ConsentSheet::editPrescriberName);
+    connect(command(this, m_fieldsMenu, "opt_med_ad", QStringLiteral("&Adresse du médecin")), &QAction::triggered, this,
+            &ConsentSheet::editPrescriberAddress);
+    connect(command(this, m_fieldsMenu, "mnu_DDG", QStringLiteral("Date de conception")), &QAction::triggered, this,
+            &ConsentSheet::editStartOfPregnancy);
+
+    connect(topLevel(this, "mnu_triplo_print", QStringLiteral("[&IMPRIMER]")), &QAction::triggered, this,
+            &ConsentSheet::printSheet);
+    connect(topLevel(this, "mnu_Triplo", QStringLiteral("==> &Triplo")), &QAction::triggered, this, toTriploRequest);
+}
+
+void ConsentSheet::buildPage()
+{
+    m_page = new QWidget(this);
+    m_page->setObjectName(QStringLiteral("FrmInfo_TRIPLO_page"));
+    m_page->setAutoFillBackground(true);
+    QPalette white = m_page->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    m_page->setPalette(white);
+    m_page->setFont(sized(m_page->font(), 8, false));
+    m_page->setFixedSize(twips::px(m_page, kSheetWidth), twips::px(m_page, kSheetHeight));
+    setCentralWidget(m_page);
+    QWidget* p = m_page;
+    const QFont regular = m_page->font();
+
+    // Title block.
+    QGroupBox* title = frame(p, QStringLiteral("Frame7"), QString(), 120, 60, 10755, 1215);
+    const QString titles[] = {QStringLiteral("ESTIMATION DU RISQUE DE TRISOMIE FOETALE"),
+                              QStringLiteral("PAR LES MARQUEURS SERIQUES MATERNELS"),
+                              QStringLiteral("A faire entre 14,1 et 17,6 semaines d'aménorhée")};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* lb = label(title, QStringLiteral("Label_titre_%1").arg(i + 1), titles[i], 120, 90 + i * 360, 10515, 345);
+        lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lb->setFont(sized(regular, 13.5, i < 2));
+    }
+
+    // Prescriber, patient, and the laboratory's label.
+    QGroupBox* med = frame(p, QStringLiteral("Frame8"), QStringLiteral("Médecin Prescripteur"), 120, 1320, 4935, 915);
+    QLabel* name = label(med, QStringLiteral("Label_med_1"), QStringLiteral("Label_med_1"), 120, 210, 4695, 390);
+    name->setFont(sized(regular, regular.pointSizeF(), true));
+    name->setWordWrap(true);
+    label(med, QStringLiteral("Label_med_2"), QStringLiteral("Label_med_2"), 120, 600, 4695, 270);
+    frame(p, QStringLiteral("Frame13"), QStringLiteral("Identification de la patiente"), 5580, 1320, 5235, 1935);
+    QGroupBox* patient = frame(p, QStringLiteral("framePATIENTE"), QStringLiteral("Pour Mlle / Madame"), 120, 2340, 4935, 915);
+    label(patient, QStringLiteral("NOM"), QStringLiteral("NOM"), 120, 240, 4695, 330)->setFont(sized(regular, 10, true));
+    label(patient, QStringLiteral("DDN"), QStringLiteral("DDN"), 120, 600, 4695, 255);
+
+    // The sampling window, the ultrasound and the parameters.
+    band(label(p, QStringLiteral("label_info_1"), QStringLiteral("A jeun"), 180, 3420, 10515, 315), Qt::black, 12);
+    QGroupBox* echo = frame(p, QStringLiteral("FrameECHO"), QStringLiteral("Suivi échographique"), 300, 3900, 10155, 915);
+    QLabel* ddg = label(echo, QStringLiteral("Label_echo_DDG"), QStringLiteral("Label_echo_DDG"), 120, 240, 3000, 285);
+    band(ddg, Qt::darkGray, regular.pointSizeF());
+    label(echo, QStringLiteral("Label_echo_date"), QStringLiteral("Label_echo_date"), 3360, 240, 6675, 285);
+    label(echo, QStringLiteral("Label_echo_lcc"), QStringLiteral("Label_echo_lcc"), 120, 570, 4800, 285);
+    label(echo, QStringLiteral("Label_echo_cn"), QStringLiteral("Label_echo_cn"), 5040, 570, 4995, 285);
+
+    QGroupBox* param = frame(p, QStringLiteral("FramePARAM"), QStringLiteral("&Paramètres"), 300, 4860, 10155, 1875);
+    const QString oui = QStringLiteral("Oui"), non = QStringLiteral("&Non");
+    options(param, QStringLiteral("Diabete"), QStringLiteral("Diabète"), {oui, non}, 1, 120, 240, 4875, 495);
+    options(param, QStringLiteral("T21"), QStringLiteral("Antécédents personnel de Trisomie 21"), {non, oui}, 0, 5160, 240, 4875, 495);
+    options(param, QStringLiteral("tabac"), QStringLiteral("&Tabac"), {non, QStringLiteral("&Oui")}, 0, 120, 780, 4875, 495);
+    options(param, QStringLiteral("folates"), QStringLiteral("Apport en folates"), {non, oui}, 0, 5160, 780, 4875, 495);
+    options(param, QStringLiteral("dftn"), QStringLiteral("Antécédents de défaut de fermeture"), {non, oui}, 0, 120, 1320, 4875, 495);
+    options(param, QStringLiteral("Origine"), QStringLiteral("&Origine"),
+            {QStringLiteral("&Caucasien"), QStringLiteral("&Asiatique"), QStringLiteral("&Autre")}, 0, 5160, 1320, 4875, 495);
+
+    // The two signed statements.
+    QWidget* consent = block(p, QStringLiteral("FrameCONSENTEMENT"), 60, 6840, 10695, 5355);
+    QLabel* heading = label(consent, QStringLiteral("Label_info_2"), QStringLiteral("CONSENTEMENT"), 60, 0, 10575, 495);
+    boxed(heading);
+    heading->setWordWrap(true);
+    heading->setFont(sized(regular, 10, true));
+    QGroupBox* doctor = frame(consent, QStringLiteral("FrameMEDECIN"), QStringLiteral("Médecin"), 60, 600, 10575, 2040);
+    QLabel* cons1 = label(doctor, QStringLiteral("Label_cons_1"), QString(), 120, 210, 10335, 1440);
+    cons1->setWordWrap(true);
+    cons1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label(doctor, QStringLiteral("label_sign_1"), QString(), 120, 1710, 10335, 270);
+    QGroupBox* woman = frame(consent, QStringLiteral("FramePATIENTE2"), QStringLiteral("Patiente"), 60, 2700, 10575, 2640);
+    QLabel* cons2 = label(woman, QStringLiteral("label_cons_2"), patientStatement(), 120, 210, 10335, 2070);
+    cons2->setWordWrap(true);
+    cons2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label(woman, QStringLiteral("label_sign_2"), patientSignature(), 120, 2310, 10335, 270);
+
+    // What the laboratory fills in.
+    QWidget* lab = block(p, QStringLiteral("FrameLABO"), 60, 12420, 10755, 2355);
+    QLabel* labHeading = label(lab, QStringLiteral("Label_labo"),
+                               QStringLiteral("A REMPLIR AU MOMENT DU PRELEVEMENT PAR LE LABORATOIRE TRANSMETTEUR"), 60, 0, 10635, 375);
+    boxed(labHeading);
+    labHeading->setFont(sized(regular, 10, true));
+    frame(lab, QStringLiteral("FramePRELEVEMENT"), QStringLiteral("Laboratoire ou se fait le prélèvement"), 60, 480, 4815, 1815);
+    label(lab, QStringLiteral("Label_labo_date"),
+          QStringLiteral("Date du prélèvement : . . .  / . . . / . . . . . .     Heure . . . : . . ."), 5040, 660, 5595, 285);
+    label(lab, QStringLiteral("Label_labo_nom"),
+          QStringLiteral("Nom du préleveur  . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "), 5040, 1140, 5595, 285);
+    label(lab, QStringLiteral("Label_labo_poids"),
+          QStringLiteral("Poids de la patiente (le jour du prélèvement) . . . . . . .  KG"), 5040, 1620, 5595, 285)
+        ->setFont(sized(regular, regular.pointSizeF(), true));
+
+    // Double clicks edit the prescriber and the date; the right click over the prescriber's
+    // frame shows the "Modifier Valeurs" menu.
+    for (QWidget* w : {static_cast<QWidget*>(med), static_cast<QWidget*>(name), med->findChild<QWidget*>(QStringLiteral("Label_med_2")),
+                       static_cast<QWidget*>(ddg)})
+        w->installEventFilter(this);
+}
+
+void ConsentSheet::setLabel(const char* name, const QString& text)
+{
+    if (auto* lb = m_page->findChild<QLabel*>(QString::fromLatin1(name)))
+        lb->setText(text);
+}
+
+void ConsentSheet::openSheet()
+{
+    const QString recordName = api_Profiles::stripNul(m_record.state().recordName);
+    setWindowTitle(widgetprops::captionText(consentCaption(recordName)));
+    m_openedFile = m_record.state().recordFile;
+    m_parametersKnown = false;
+
+    if (recordName.isEmpty()) {
+        prompts::msgBox(QStringLiteral("Nom, Prénom"), QStringLiteral("Données patientes manquantes !!!"), prompts::Icon::Information);
+        raiseSheet();
+        // The sheet stays with its placeholders; the user completes the identity first.
+        m_record.showMainWindow();
+        if (QWidget* main = m_record.mainWindow()) {
+            main->raise();
+            main->activateWindow();
+            if (QWidget* surname = main->findChild<QWidget*>(QStringLiteral("Nom")))
+                surname->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+
+    const PregnancySnapshot s = m_record.snapshot();
+    setLabel("NOM", nameLine(recordName));
+    setLabel("DDN", birthLine(s.dt_DDN, s.Age));
+
+    const QString prescriber = calendar::storedOrAskedPrescriberLine(PrescriberLine::Name, m_record.doctorName());
+    const QString address = calendar::storedOrAskedPrescriberLine(PrescriberLine::Address, calendar::defaultPrescriberAddress());
+    setLabel("Label_med_1", prescriber);
+    setLabel("Label_med_2", address);
+
+    setLabel("label_info_1", samplingBand(s.DT_DDG));
+    fitOnOneLine(m_page->findChild<QLabel*>(QStringLiteral("label_info_1")));
+    const EchoLabels echo = echoLabels(s);
+    setLabel("Label_echo_DDG", echo.ddg);
+    setLabel("Label_echo_date", echo.date);
+    setLabel("Label_echo_lcc", echo.lcc);
+    setLabel("Label_echo_cn", echo.cn);
+    setLabel("Label_info_2", consentHeading());
+    setLabel("Label_cons_1", doctorStatement(prescriber));
+    setLabel("label_cons_2", patientStatement());
+    setLabel("label_sign_1", doctorSignature(s.DT_DATE));
+    setLabel("label_sign_2", patientSignature());
+
+    showParameters(readConsentParameters(m_openedFile));
+    m_parametersKnown = true;
+    raiseSheet();
+}
+
+void ConsentSheet::raiseSheet()
+{
+    if (QScreen* screen = m_record.mainWindow() ? m_record.mainWindow()->screen() : this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + qMax(0, (area.width() - width()) / 2), area.top());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+namespace {
+
+QRadioButton* option(const QWidget* page, const QString& name, int index)
+{
+    return page->findChild<QRadioButton*>(name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')'));
+}
+
+} // namespace
+
+void ConsentSheet::showParameters(const ConsentParameters& p)
+{
+    // Each pair: the index of its "yes" option, then whether it is chosen.
+    option(m_page, QStringLiteral("Diabete"), p.diabetes ? 0 : 1)->setChecked(true);
+    option(m_page, QStringLiteral("T21"), p.t21 ? 1 : 0)->setChecked(true);
+    option(m_page, QStringLiteral("tabac"), p.tobacco ? 1 : 0)->setChecked(true);
+    option(m_page, QStringLiteral("folates"), p.folates ? 1 : 0)->setChecked(true);
+    option(m_page, QStringLiteral("dftn"), p.nftn ? 1 : 0)->setChecked(true);
+    option(m_page, QStringLiteral("Origine"), static_cast<int>(p.origin))->setChecked(true);
+}
+
+ConsentParameters ConsentSheet::parameters() const
+{
+    ConsentParameters p;
+    p.diabetes = option(m_page, QStringLiteral("Diabete"), 0)->isChecked();
+    p.t21 = option(m_page, QStringLiteral("T21"), 1)->isChecked();
+    p.tobacco = option(m_page, QStringLiteral("tabac"), 1)->isChecked();
+    p.folates = option(m_page, QStringLiteral("folates"), 1)->isChecked();
+    p.nftn = option(m_page, QStringLiteral("dftn"), 1)->isChecked();
+    if (option(m_page, QStringLiteral("Origine"), 1)->isChecked())
+        p.origin = Origin::Asiatique;
+    else if (option(m_page, QStringLiteral("Origine"), 2)->isChecked())
+        p.origin = Origin::Autre;
+    return p;
+}
+
+bool ConsentSheet::writeValues(const QList<api_Profiles::IniValue>& values)
+{
+    const QString file = m_record.state().recordFile;
+    // A record never saved has no file; a sheet opened for another record's file writes nothing.
+    if (file.isEmpty() || (!m_openedFile.isEmpty() && file != m_openedFile))
+        return false;
+    if (!api_Profiles::writeIniValues(values, file)) {
+        prompts::msgBox(api_Profiles::lastError(), windowTitle(), prompts::Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool ConsentSheet::save()
+{
+    const bool saved = writeValues(savedValues(parameters()));
+    if (saved)
+        m_parametersKnown = true;
+    return saved;
+}
+
+void ConsentSheet::printSheet()
+{
+    save();
+    QString error;
+    const printing::FormPrint printed = printing::askAndPrintForm(m_page, windowTitle(), &error);
+    if (printed == printing::FormPrint::Cancelled)
+        return;
+    if (printed == printing::FormPrint::Failed) {
+        prompts::msgBox(error, windowTitle(), prompts::Icon::Error);
+        return;
+    }
+    m_nav.hideTriploRequest();
+    raiseSheet();
+}
+
+void ConsentSheet::editPrescriberName()
+{
+    QString proposed = calendar::storedPrescriberLine(PrescriberLine::Name);
+    if (proposed.isEmpty())
+        proposed = m_record.doctorName();
+    setLabel("Label_med_1", calendar::askPrescriberLine(PrescriberLine::Name, proposed));
+}
+
+void ConsentSheet::editPrescriberAddress()
+{
+    setLabel("Label_med_2",
+             calendar::askPrescriberLine(PrescriberLine::Address, calendar::storedPrescriberLine(PrescriberLine::Address)));
+}
+
+void ConsentSheet::editStartOfPregnancy()
+{
+    const QString key = QStringLiteral("DATE_DG");
+    QString proposed = api_Profiles::stripNul(ApiRegKey::read(key));
+    if (proposed.isEmpty())
+        proposed = textforms::dateText(m_record.snapshot().DT_DDG);
+    const QString answer = prompts::inputBox(QStringLiteral("Corrigez la date de début de grossesse"), QStringLiteral("DATE DE CONCEPTION"),
+                                             proposed);
+    ApiRegKey::write(key, answer);
+    // Only the printed sheet changes, not the main window's date.
+    setLabel("Label_echo_DDG", answer);
+}
+
+bool ConsentSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const QString name = watched->objectName();
+        if (name == QStringLiteral("Label_med_1")) {
+            editPrescriberName();
+            return true;
+        }
+        if (name == QStringLiteral("Label_med_2")) {
+            editPrescriberAddress();
+            return true;
+        }
+        if (name == QStringLiteral("Label_echo_DDG")) {
+            editStartOfPregnancy();
+            return true;
+        }
+    } else if (event->type() == QEvent::ContextMenu && watched->objectName() != QStringLiteral("Label_echo_DDG")) {
+        m_fieldsMenu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void ConsentSheet::closeEvent(QCloseEvent* event)
+{
+    if (m_parametersKnown)
+        writeValues(closingValues(parameters()));
+    m_record.showMainWindow();
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+} // namespace prescriptions

@@ -1,0 +1,179 @@
+#include "prescriptions/ConsentTexts.h"
+
+#include "core/PregnancySnapshot.h"
+#include "core/TextForms.h"
+
+namespace prescriptions {
+
+namespace {
+
+const QString kDossier = QStringLiteral("DOSSIER");
+const QString kTriplo = QStringLiteral("TRIPLO-TEST");
+
+// A weeks.days count as days.
+constexpr int days(int weeks, int extraDays)
+{
+    return weeks * 7 + extraDays;
+}
+
+bool readFlag(const QString& key, const QString& path)
+{
+    const QString stored = api_Profiles::readIniText(kDossier, key, QStringLiteral("0"), path);
+    return textforms::parseFlag(stored, false);
+}
+
+QString box(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+SamplingWindow samplingWindow(const QDate& startOfPregnancy)
+{
+    return {startOfPregnancy.addDays(days(12, 1)), startOfPregnancy.addDays(days(15, 6))};
+}
+
+QString bandDate(const QDate& d)
+{
+    return textforms::formatDate(d, QStringLiteral("dd mmm yyyy"));
+}
+
+QString samplingBand(const QDate& startOfPregnancy)
+{
+    const SamplingWindow w = samplingWindow(startOfPregnancy);
+    return QStringLiteral("Le test doit être pratiqué le matin à jeun entre le ") + bandDate(w.first) + QStringLiteral(" et le ")
+         + bandDate(w.last);
+}
+
+QString consentCaption(const QString& recordName)
+{
+    return QStringLiteral("Demande de Triplo Test pour \"") + recordName + QLatin1Char('"');
+}
+
+QString nameLine(const QString& recordName)
+{
+    return QStringLiteral("NOM : ") + recordName.trimmed().toUpper();
+}
+
+QString birthLine(const QDate& birthDate, const QString& ageText)
+{
+    return QStringLiteral("Date de naissance : ") + textforms::dateText(birthDate) + QStringLiteral(" (") + ageText.trimmed() + QLatin1Char(')');
+}
+
+QString echoDdgLine(const QDate& startOfPregnancy)
+{
+    return QStringLiteral("D.D.G : ") + textforms::dateText(startOfPregnancy);
+}
+
+EchoLabels echoLabels(const PregnancySnapshot& p)
+{
+    EchoLabels e;
+    e.ddg = echoDdgLine(p.DT_DDG);
+    e.date = QStringLiteral("Date de l'échographie de 12 SA : ") + textforms::dateText(p.DT_DATE);
+    e.lcc = QStringLiteral("LCC = ") + p.LCC + QStringLiteral(" ( soit ") + p.label_sa_cn + QLatin1Char(')');
+    e.cn = QStringLiteral("Nuque = ") + p.CN + QStringLiteral(" ( soit ") + p.rr_CN + QLatin1Char(')');
+    return e;
+}
+
+QString consentHeading()
+{
+    return QStringLiteral("Consentement au dépistage du risque de Trisomie 21 par analyse biochimique des marqueurs sériques ")
+         + QStringLiteral("dans le sang maternel");
+}
+
+QString doctorStatement(const QString& prescriberName)
+{
+    return QStringLiteral("Je soussigné, ") + prescriberName + QStringLiteral(" certifie avoir apporté, ")
+         + QStringLiteral("à ma patiente au cours d'une consultation médicale, conformément au décret N°95-559 art.R.162-16-7,")
+         + QLatin1Char('\n')
+         + QStringLiteral("Dans la limite des connaissances scientifiques et des éléments médicaux disponibles au jour de la consultation")
+         + QLatin1Char('\n')
+         + QStringLiteral("Les informations relatives au dépistage, (je dis bien dépistage et non diagnostic) de la Trisomie 21,")
+         + QLatin1Char(' ')
+         + QStringLiteral("par l'âge, la mesure de la nuque et les marqueurs sériques maternels, sans préjuger de ce qu'elle a "
+                          "effectivement compris et retenu.");
+}
+
+QString patientStatement()
+{
+    const QStringList lines = {
+        QStringLiteral("Je soussigné, déclare avoir reçu et compris les informations suivantes :"),
+        QStringLiteral("1°) La prise de sang qui m'est proposée vise à compléter l'évaluation du risque de Trisomie"),
+        QStringLiteral("2°) Le prélèvement sera transmis à un laboratoire agréé par le ministère de la santé"),
+        QStringLiteral("3°) Cet examen a pour but d'évaluer le risque pour mon enfant d'être atteint de trisomie 21 (mongolisme)"),
+        QStringLiteral("ATTENTION un risque n'est absolument pas un diagnostic qui ne peut être porté que par l'amniocentèse."),
+        QStringLiteral("En l'état actuel le TriploTest ne dépiste que 2 trisomiques sur 3(60%)"),
+        QStringLiteral("4°) On considèrera que le risque est élevé et justifiera l'amniocentèse s'il est supérieur à 1/250 (1/100 par exemple)"),
+        QStringLiteral("5°) Le résultat ne pourra m'être délivré que par le médecin qui me l'a prescrit"),
+        QString(),
+        QStringLiteral("[_] Je consens à la prise de sang ainsi qu'au dosage de ces marqueurs"),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString doctorSignature(const QDate& referenceDate)
+{
+    return QStringLiteral("Fait le ") + textforms::dateText(referenceDate) + QStringLiteral("       Signature : . . . . . . . ");
+}
+
+QString patientSignature()
+{
+    return QStringLiteral("Date : . . / . . / . . . .          Signature : . . . . . . . ");
+}
+
+Origin originFromText(const QString& text)
+{
+    const QString t = api_Profiles::stripNul(text).trimmed();
+    if (t == QStringLiteral("1"))
+        return Origin::Asiatique;
+    if (t == QStringLiteral("2"))
+        return Origin::Autre;
+    return Origin::Caucasien;
+}
+
+QString originText(Origin origin)
+{
+    return QString::number(static_cast<int>(origin));
+}
+
+ConsentParameters readConsentParameters(const QString& recordFile)
+{
+    ConsentParameters p;
+    if (recordFile.isEmpty())
+        return p;
+    p.tobacco = readFlag(QStringLiteral("TABAC"), recordFile);
+    p.diabetes = readFlag(QStringLiteral("ATCD_DIABETE"), recordFile);
+    p.folates = readFlag(QStringLiteral("B9"), recordFile);
+    p.nftn = readFlag(QStringLiteral("ATCD_NFTN"), recordFile);
+    p.t21 = readFlag(QStringLiteral("ATCD_T21"), recordFile);
+    p.origin = originFromText(api_Profiles::readIniText(kTriplo, QStringLiteral("ORIGINE"), QStringLiteral("0"), recordFile));
+    return p;
+}
+
+QList<api_Profiles::IniValue> savedValues(const ConsentParameters& p)
+{
+    using textforms::flagText;
+    return {
+        {kTriplo, QStringLiteral("TABAC"), box(p.tobacco)},
+        {kDossier, QStringLiteral("ATCD_DIABETE"), flagText(p.diabetes)},
+        {kDossier, QStringLiteral("B9"), flagText(p.folates)},
+        {kDossier, QStringLiteral("ATCD_NFTN"), flagText(p.nftn)},
+        {kDossier, QStringLiteral("ATCD_T21"), flagText(p.t21)},
+        {kTriplo, QStringLiteral("ORIGINE"), originText(p.origin)},
+    };
+}
+
+QList<api_Profiles::IniValue> closingValues(const ConsentParameters& p)
+{
+    using textforms::flagText;
+    return {
+        {kDossier, QStringLiteral("ATCD_T21"), flagText(p.t21)},
+        {kDossier, QStringLiteral("ATCD_NFTN"), flagText(p.nftn)},
+        {kDossier, QStringLiteral("B9"), flagText(p.folates)},
+        {kDossier, QStringLiteral("ATCD_DIABETE"), flagText(p.diabetes)},
+        {kDossier, QStringLiteral("TABAC"), flagText(p.tobacco)},
+    };
+}
+
+} // namespace prescriptions

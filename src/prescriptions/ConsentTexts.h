@@ -1,0 +1,77 @@
+#pragma once
+// The informed consent for the triple test as plain values: every text of the sheet built from
+// the open pregnancy and the prescriber, and the parameters it reads from and writes to the
+// record file. The window only shows them and wires its options to ConsentParameters.
+#include "platform/Ini.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+struct PregnancySnapshot;
+
+namespace prescriptions {
+
+// The sampling window: weeks.days counts after the start of pregnancy, 12 weeks 1 day to
+// 15 weeks 6 days (14,1 to 17,6 weeks of amenorrhoea).
+struct SamplingWindow {
+    QDate first;
+    QDate last;
+};
+SamplingWindow samplingWindow(const QDate& startOfPregnancy);
+// A date of the band: "05 oct. 2009" (two-digit day, French abbreviated month, year).
+QString bandDate(const QDate& d);
+// label_info_1: "Le test doit être pratiqué le matin à jeun entre le " ... " et le " ...
+QString samplingBand(const QDate& startOfPregnancy);
+
+// Caption: Demande de Triplo Test pour "record name".
+QString consentCaption(const QString& recordName);
+// NOM: "NOM : " + the record name trimmed, in capitals.
+QString nameLine(const QString& recordName);
+// DDN: "Date de naissance : dd/mm/yyyy (age text without its surrounding blanks)".
+QString birthLine(const QDate& birthDate, const QString& ageText);
+
+// The four lines of FrameECHO.
+struct EchoLabels {
+    QString ddg;   // Label_echo_DDG
+    QString date;  // Label_echo_date
+    QString lcc;   // Label_echo_lcc
+    QString cn;    // Label_echo_cn
+};
+EchoLabels echoLabels(const PregnancySnapshot& pregnancy);
+// Label_echo_DDG for a start-of-pregnancy date.
+QString echoDdgLine(const QDate& startOfPregnancy);
+
+// Label_info_2, the heading of the consent block.
+QString consentHeading();
+// Label_cons_1, naming the prescriber.
+QString doctorStatement(const QString& prescriberName);
+// label_cons_2.
+QString patientStatement();
+// label_sign_1, dated with the main window's reference date.
+QString doctorSignature(const QDate& referenceDate);
+// label_sign_2.
+QString patientSignature();
+
+// The laboratory's parameters of the sheet.
+enum class Origin { Caucasien = 0, Asiatique = 1, Autre = 2 };
+struct ConsentParameters {
+    bool diabetes = false;  // DOSSIER/ATCD_DIABETE
+    bool t21 = false;       // DOSSIER/ATCD_T21
+    bool tobacco = false;   // DOSSIER/TABAC (read), TRIPLO-TEST/TABAC and DOSSIER/TABAC (written)
+    bool folates = false;   // DOSSIER/B9
+    bool nftn = false;      // DOSSIER/ATCD_NFTN
+    Origin origin = Origin::Caucasien; // TRIPLO-TEST/ORIGINE
+};
+// "1" Asiatique, "2" Autre, anything else Caucasien.
+Origin originFromText(const QString& text);
+QString originText(Origin origin);
+
+// The parameters stored in a record file, with their defaults (all no, Caucasien) when absent.
+ConsentParameters readConsentParameters(const QString& recordFile);
+// What the save writes: TRIPLO-TEST/TABAC "0"/"1", the four DOSSIER flags, TRIPLO-TEST/ORIGINE.
+QList<api_Profiles::IniValue> savedValues(const ConsentParameters& p);
+// What the closing writes: the DOSSIER flags ATCD_T21, ATCD_NFTN, B9, ATCD_DIABETE and TABAC.
+QList<api_Profiles::IniValue> closingValues(const ConsentParameters& p);
+
+} // namespace prescriptions

@@ -1,0 +1,673 @@
+// The informed consent for the triple test and the alcohol questionnaire: the consent's texts
+// and sampling window, its parameters in the record file (save, closing, next opening), the
+// record without a name, the prescriber's edits, the navigation between the sheets, and the
+// printed pages of both sheets.
+#include "TestSupport.h"
+
+#include "core/OpenRecord.h"
+#include "core/TextForms.h"
+#include "platform/Clock.h"
+#include "platform/Ini.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/Settings.h"
+#include "prescriptions/AuditQuestionnaire.h"
+#include "prescriptions/AuditQuestions.h"
+#include "prescriptions/ConsentSheet.h"
+#include "prescriptions/ConsentTexts.h"
+#include "prescriptions/SheetNavigation.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace testsupport;
+using namespace prescriptions;
+using prompts::PromptRecord;
+
+namespace {
+
+// The open record as the sheets see it: a main window with its surname field, a snapshot, a
+// record name and file.
+class FakeRecord : public OpenRecord {
+public:
+    ProgramState programState;
+    PregnancySnapshot pregnancy;
+    QWidget window;
+    QLineEdit* surname = nullptr;
+    QLineEdit* firstName = nullptr;
+    int shows = 0;
+
+    FakeRecord()
+    {
+        surname = new QLineEdit(&window);
+        surname->setObjectName(QStringLiteral("Nom"));
+        firstName = new QLineEdit(&window);
+        firstName->setObjectName(QStringLiteral("Prenom"));
+        firstName->move(0, 40);
+    }
+    ProgramState& state() override { return programState; }
+    const ProgramState& state() const override { return programState; }
+    PregnancySnapshot snapshot() const override { return pregnancy; }
+    void rebuildRecordName() override {}
+    void ValDefaut() override {}
+    QString statusPanel(const QString& key) const override { return key == QStringLiteral("MED") ? doctorName() : QString(); }
+    void setStatusPanel(const QString&, const QString&) override {}
+    QString doctorName() const override { return QStringLiteral("Dr PANNEAU"); }
+    bool isModified() const override { return false; }
+    void setModified() override {}
+    void clearModified() override {}
+    bool askAtStartUp() const override { return false; }
+    void setAskAtStartUp(bool) override {}
+    QWidget* mainWindow() override { return &window; }
+    void showMainWindow() override
+    {
+        ++shows;
+        window.show();
+    }
+    void hideMainWindow() override { window.hide(); }
+    void printMainWindow() override {}
+    QAction* command(const QString&) const override { return nullptr; }
+};
+
+// Records the sheets' requests to open one another.
+class FakeNavigation : public SheetNavigation {
+public:
+    QStringList calls;
+    void openTriploRequest() override { calls << QStringLiteral("openTriploRequest"); }
+    void hideTriploRequest() override { calls << QStringLiteral("hideTriploRequest"); }
+    void openConsent() override { calls << QStringLiteral("openConsent"); }
+    void openMorphoRequest() override { calls << QStringLiteral("openMorphoRequest"); }
+    void openHeaderEditor(bool modal) override { calls << QStringLiteral("openHeaderEditor %1").arg(modal); }
+    void openMemo(const QString& key) override { calls << QStringLiteral("openMemo ") + key; }
+    documents::FileHandler documentFiler() override { return {}; }
+    SerologyAnswers serologyAnswers() override { return {}; }
+};
+
+const char kRecord[] = "[IDENTITE]\r\nTITRE=Mme\r\nNOM=MARTIN\r\nPRENOM=HELENE\r\n[T21]\r\nDOSSIER=MARTIN HELENE 2009 2G1P\r\n"
+                       "[DOSSIER]\r\nGESTE=2\r\nPARE=1\r\nATCD_T21=Faux\r\nB9=Vrai\r\n";
+
+struct Fixture {
+    Sandbox sandbox;
+    prompts::ScriptedPromptGuard prompts;
+    FakeRecord record;
+    FakeNavigation nav;
+    QPointer<ConsentSheet> sheet;
+    QString file;
+
+    explicit Fixture(const QByteArray& contents = QByteArray(kRecord))
+    {
+        clock_service::setFixed(QDateTime(QDate(2009, 9, 15), QTime(10, 0)));
+        ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Dr ROUX"));
+        ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
+        file = sandbox.path(QStringLiteral("MARTIN HELENE 2009 2G1P.t21"));
+        writeBytes(file, contents);
+        record.programState.recordName = QStringLiteral(" martin helene 2009 2G1P ");
+        record.programState.recordFile = file;
+        PregnancySnapshot& p = record.pregnancy;
+        p.dt_DDN = QDate(1979, 5, 20);
+        p.Age = QStringLiteral("30 ans 4 m. ");
+        p.DT_DDG = QDate(2009, 7, 4);
+        p.DT_DATE = QDate(2009, 9, 15);
+        p.LCC = QStringLiteral("62 mm");
+        p.CN = QStringLiteral("2,5 mm");
+        p.label_sa_cn = QStringLiteral("12,4 S.A");
+        p.rr_CN = QStringLiteral("1/527 a terme");
+        record.window.show();
+    }
+    ~Fixture() { delete sheet.data(); }
+
+    ConsentSheet* open()
+    {
+        sheet = new ConsentSheet(record, nav);
+        sheet->openSheet();
+        return sheet;
+    }
+    QString text(const char* name) const { return sheet->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    QRadioButton* option(const QString& name) const { return sheet->findChild<QRadioButton*>(name); }
+    void trigger(const char* name) const { sheet->findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
+    QString stored(const char* section, const char* key) const
+    {
+        return api_Profiles::findIni(QString::fromLatin1(section), QString::fromLatin1(key), file).value_or(QStringLiteral("<none>"));
+    }
+    QStringList titles()
+    {
+        QStringList out;
+        for (const PromptRecord& r : prompts->records())
+            out << r.title;
+        return out;
+    }
+};
+
+// Renders page 1 of a PDF over white and returns the inked rectangle (in points).
+QRect inkedArea(const QString& folder, int* pages)
+{
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    *pages = 0;
+    if (pdfs.size() != 1)
+        return {};
+    QPdfDocument pdf;
+    if (pdf.load(folder + QLatin1Char('/') + pdfs.first()) != QPdfDocument::Error::None)
+        return {};
+    *pages = pdf.pageCount();
+    const QSize size = pdf.pagePointSize(0).toSize();
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(0, 0, pdf.render(0, size));
+    QRect inked;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                inked |= QRect(x, y, 1, 1);
+    return inked;
+}
+
+} // namespace
+
+class TestConsent : public QObject {
+    Q_OBJECT
+private slots:
+    void samplingWindow_data();
+    void samplingWindow();
+    void statements();
+    void parametersFromFile_data();
+    void parametersFromFile();
+    void openingFillsTheSheet();
+    void emptyRecordName();
+    void originAutreSavedBack();
+    void tobaccoSavedThenFlaggedAtClosing();
+    void nothingWrittenWithoutTheRecordsFile();
+    void prescriberEdits();
+    void menus_data();
+    void menus();
+    void escapeCloses();
+    void navigation_data();
+    void navigation();
+    void printing_data();
+    void printing();
+    void auditQuestions();
+    void auditPrinting();
+};
+
+void TestConsent::samplingWindow_data()
+{
+    QTest::addColumn<QDate>("ddg");
+    QTest::addColumn<QString>("band");
+    // 12 weeks 1 day and 15 weeks 6 days after the start of pregnancy.
+    QTest::newRow("summer") << QDate(2009, 7, 4)
+                            << "Le test doit être pratiqué le matin à jeun entre le 27 sept. 2009 et le 23 oct. 2009";
+    QTest::newRow("across the year") << QDate(2009, 10, 15)
+                                     << "Le test doit être pratiqué le matin à jeun entre le 08 janv. 2010 et le 03 févr. 2010";
+    QTest::newRow("only the end in the next year") << QDate(2009, 9, 20)
+                                                   << "Le test doit être pratiqué le matin à jeun entre le 14 déc. 2009 et le 09 janv. 2010";
+    QTest::newRow("leap year") << QDate(2024, 2, 1) << "Le test doit être pratiqué le matin à jeun entre le 26 avr. 2024 et le 22 mai 2024";
+    QTest::newRow("start in one year, window in the next") << QDate(2023, 12, 28)
+                                                           << "Le test doit être pratiqué le matin à jeun entre le 22 mars 2024 et le 17 avr. 2024";
+}
+
+void TestConsent::samplingWindow()
+{
+    QFETCH(QDate, ddg);
+    QFETCH(QString, band);
+    QCOMPARE(samplingBand(ddg), band);
+    const SamplingWindow w = prescriptions::samplingWindow(ddg);
+    QCOMPARE(ddg.daysTo(w.first), 12 * 7 + 1);
+    QCOMPARE(ddg.daysTo(w.last), 15 * 7 + 6);
+}
+
+void TestConsent::statements()
+{
+    QCOMPARE(consentCaption(QStringLiteral("MARTIN HELENE")), QStringLiteral("Demande de Triplo Test pour \"MARTIN HELENE\""));
+    QCOMPARE(nameLine(QStringLiteral("  martin hélène 2009 ")), QStringLiteral("NOM : MARTIN HÉLÈNE 2009"));
+    QCOMPARE(birthLine(QDate(1979, 5, 20), QStringLiteral("30 ans ")), QStringLiteral("Date de naissance : 20/05/1979 (30 ans)"));
+    const QStringList doctor = doctorStatement(QStringLiteral("Dr ROUX")).split(QLatin1Char('\n'));
+    QCOMPARE(doctor.size(), 3);
+    QCOMPARE(doctor.at(0), QStringLiteral("Je soussigné, Dr ROUX certifie avoir apporté, à ma patiente au cours d'une consultation "
+                                          "médicale, conformément au décret N°95-559 art.R.162-16-7,"));
+    QVERIFY(doctor.at(2).endsWith(QStringLiteral("Trisomie 21, par l'âge, la mesure de la nuque et les marqueurs sériques maternels, "
+                                                 "sans préjuger de ce qu'elle a effectivement compris et retenu.")));
+    const QStringList patient = patientStatement().split(QLatin1Char('\n'));
+    QCOMPARE(patient.size(), 10);
+    QCOMPARE(patient.at(8), QString());
+    QCOMPARE(patient.at(9), QStringLiteral("[_] Je consens à la prise de sang ainsi qu'au dosage de ces marqueurs"));
+    QCOMPARE(doctorSignature(QDate(2009, 9, 15)), QStringLiteral("Fait le 15/09/2009       Signature : . . . . . . . "));
+}
+
+void TestConsent::parametersFromFile_data()
+{
+    QTest::addColumn<QString>("dossier");
+    QTest::addColumn<QString>("origine");
+    QTest::addColumn<QString>("expected"); // diabetes t21 tobacco folates nftn origin
+    QTest::newRow("absent") << "" << "" << "00000 0";
+    QTest::newRow("Vrai") << "ATCD_DIABETE=Vrai\r\nATCD_T21=Vrai\r\nTABAC=Vrai\r\nB9=Vrai\r\nATCD_NFTN=Vrai\r\n" << "1" << "11111 1";
+    QTest::newRow("True and False") << "ATCD_DIABETE=True\r\nATCD_T21=False\r\nTABAC=true\r\n" << "2" << "10100 2";
+    QTest::newRow("numbers") << "TABAC=0\r\nB9=1\r\nATCD_NFTN=Faux\r\n" << "3" << "00010 0";
+    QTest::newRow("unreadable") << "TABAC=peut-etre\r\n" << "Autre" << "00000 0";
+}
+
+void TestConsent::parametersFromFile()
+{
+    QFETCH(QString, dossier);
+    QFETCH(QString, origine);
+    QFETCH(QString, expected);
+    Sandbox sandbox;
+    const QString file = sandbox.path(QStringLiteral("r.t21"));
+    QString text = QStringLiteral("[DOSSIER]\r\n") + dossier;
+    if (!origine.isEmpty())
+        text += QStringLiteral("[TRIPLO-TEST]\r\nORIGINE=") + origine + QStringLiteral("\r\n");
+    writeBytes(file, api_Profiles::toWindows1252(text));
+    const ConsentParameters p = readConsentParameters(file);
+    const QString got = QStringLiteral("%1%2%3%4%5 %6")
+                            .arg(int(p.diabetes))
+                            .arg(int(p.t21))
+                            .arg(int(p.tobacco))
+                            .arg(int(p.folates))
+                            .arg(int(p.nftn))
+                            .arg(static_cast<int>(p.origin));
+    QCOMPARE(got, expected);
+}
+
+void TestConsent::openingFillsTheSheet()
+{
+    Fixture f;
+    f.open();
+    QVERIFY(f.prompts->records().isEmpty());
+    QVERIFY(f.sheet->isVisible());
+    QCOMPARE(f.sheet->windowTitle(), QStringLiteral("Demande de Triplo Test pour \" martin helene 2009 2G1P \""));
+    QCOMPARE(f.text("NOM"), QStringLiteral("NOM : MARTIN HELENE 2009 2G1P"));
+    QCOMPARE(f.text("DDN"), QStringLiteral("Date de naissance : 20/05/1979 (30 ans 4 m.)"));
+    QCOMPARE(f.text("Label_med_1"), QStringLiteral("Dr ROUX"));
+    QCOMPARE(f.text("Label_med_2"), QStringLiteral("Lyon"));
+    QCOMPARE(f.text("label_info_1"), QStringLiteral("Le test doit être pratiqué le matin à jeun entre le 27 sept. 2009 et le 23 oct. 2009"));
+    // The band's text is printed whole on its one line.
+    const QLabel* band = f.sheet->findChild<QLabel*>(QStringLiteral("label_info_1"));
+    QVERIFY(QFontMetrics(band->font()).horizontalAdvance(band->text()) <= band->width());
+    QVERIFY(band->font().bold());
+    QCOMPARE(f.text("Label_echo_DDG"), QStringLiteral("D.D.G : 04/07/2009"));
+    QCOMPARE(f.text("Label_echo_date"), QStringLiteral("Date de l'échographie de 12 SA : 15/09/2009"));
+    QCOMPARE(f.text("Label_echo_lcc"), QStringLiteral("LCC = 62 mm ( soit 12,4 S.A)"));
+    QCOMPARE(f.text("Label_echo_cn"), QStringLiteral("Nuque = 2,5 mm ( soit 1/527 a terme)"));
+    QCOMPARE(f.text("Label_info_2"), consentHeading());
+    QCOMPARE(f.text("Label_cons_1"), doctorStatement(QStringLiteral("Dr ROUX")));
+    QCOMPARE(f.text("label_sign_1"), QStringLiteral("Fait le 15/09/2009       Signature : . . . . . . . "));
+    // B9=Vrai in the file; the rest default to no, Caucasien.
+    QVERIFY(f.option(QStringLiteral("folates(1)"))->isChecked());
+    QVERIFY(f.option(QStringLiteral("Diabete(1)"))->isChecked());
+    QVERIFY(f.option(QStringLiteral("T21(0)"))->isChecked());
+    QVERIFY(f.option(QStringLiteral("tabac(0)"))->isChecked());
+    QVERIFY(f.option(QStringLiteral("Origine(0)"))->isChecked());
+    QCOMPARE(f.sheet->findChild<QGroupBox*>(QStringLiteral("FramePARAM"))->title(), QStringLiteral("&Paramètres"));
+
+    // The page is 15750 twips high at the screen's resolution; the frames sit at their twips.
+    const QWidget* page = f.sheet->page();
+    const double dpi = page->logicalDpiX();
+    QCOMPARE(page->height(), qRound(15750 * dpi / 1440.0));
+    const QWidget* param = f.sheet->findChild<QWidget*>(QStringLiteral("FramePARAM"));
+    QCOMPARE(param->geometry(), QRect(qRound(300 * dpi / 1440), qRound(4860 * dpi / 1440), qRound(10155 * dpi / 1440),
+                                      qRound(1875 * dpi / 1440)));
+}
+
+void TestConsent::emptyRecordName()
+{
+    Fixture f(QByteArray(kRecord) + "[TRIPLO-TEST]\r\nORIGINE=2\r\n");
+    ApiRegKey::remove(QStringLiteral("MEDECIN_NOM"));
+    f.record.programState.recordName.clear();
+    f.record.window.hide();
+    f.prompts->queue(QStringLiteral("ok"));
+    f.open();
+    QCOMPARE(f.titles(), QStringList{QStringLiteral("Données patientes manquantes !!!")});
+    QCOMPARE(f.prompts->records().at(0).text, QStringLiteral("Nom, Prénom"));
+    QCOMPARE(f.prompts->records().at(0).icon, prompts::Icon::Information);
+    QVERIFY(f.record.window.isVisible());
+    QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : f.record.window.focusWidget()->objectName(),
+             QStringLiteral("Nom"));
+    // Placeholders, and no parameter read: Autre stays unselected.
+    QCOMPARE(f.text("NOM"), QStringLiteral("NOM"));
+    QCOMPARE(f.text("label_info_1"), QStringLiteral("A jeun"));
+    QVERIFY(f.option(QStringLiteral("Origine(0)"))->isChecked());
+    // Closing writes no flag over the medical record's answers it never read.
+    const QByteArray before = readBytes(f.file);
+    f.sheet->close();
+    QCOMPARE(readBytes(f.file), before);
+}
+
+void TestConsent::originAutreSavedBack()
+{
+    Fixture f(QByteArray(kRecord) + "[TRIPLO-TEST]\r\nORIGINE=2\r\n");
+    f.open();
+    QVERIFY(f.option(QStringLiteral("Origine(2)"))->isChecked());
+    QCOMPARE(f.option(QStringLiteral("Origine(2)"))->text(), QStringLiteral("&Autre"));
+    f.trigger("mnu_SAVE");
+    QCOMPARE(f.stored("TRIPLO-TEST", "ORIGINE"), QStringLiteral("2"));
+    QCOMPARE(f.stored("TRIPLO-TEST", "TABAC"), QStringLiteral("0"));
+    QCOMPARE(f.stored("DOSSIER", "B9"), QStringLiteral("Vrai"));
+    QCOMPARE(f.stored("DOSSIER", "ATCD_DIABETE"), QStringLiteral("Faux"));
+    // The save leaves the other keys of the record alone.
+    QCOMPARE(f.stored("DOSSIER", "GESTE"), QStringLiteral("2"));
+    f.option(QStringLiteral("Origine(1)"))->setChecked(true);
+    f.trigger("mnu_SAVE");
+    QCOMPARE(f.stored("TRIPLO-TEST", "ORIGINE"), QStringLiteral("1"));
+}
+
+void TestConsent::tobaccoSavedThenFlaggedAtClosing()
+{
+    Fixture f;
+    f.open();
+    f.option(QStringLiteral("tabac(1)"))->setChecked(true);
+    f.trigger("mnu_SAVE");
+    QCOMPARE(f.stored("TRIPLO-TEST", "TABAC"), QStringLiteral("1"));
+    // The save does not write the medical record's tobacco flag; the closing does.
+    QCOMPARE(f.stored("DOSSIER", "TABAC"), QStringLiteral("<none>"));
+    f.option(QStringLiteral("dftn(1)"))->setChecked(true);
+    f.record.window.hide();
+    f.trigger("mnu_CLOSE");
+    QVERIFY(f.record.window.isVisible());
+    QCOMPARE(f.stored("DOSSIER", "TABAC"), QStringLiteral("Vrai"));
+    QCOMPARE(f.stored("DOSSIER", "ATCD_NFTN"), QStringLiteral("Vrai"));
+    QCOMPARE(f.stored("DOSSIER", "ATCD_T21"), QStringLiteral("Faux"));
+    QTRY_VERIFY(!f.sheet);
+
+    // The next opening reads them.
+    f.open();
+    QVERIFY(f.option(QStringLiteral("tabac(1)"))->isChecked());
+    QVERIFY(f.option(QStringLiteral("dftn(1)"))->isChecked());
+    QVERIFY(f.option(QStringLiteral("T21(0)"))->isChecked());
+}
+
+void TestConsent::nothingWrittenWithoutTheRecordsFile()
+{
+    // A record never saved: nothing is written anywhere.
+    {
+        Fixture f;
+        f.record.programState.recordFile.clear();
+        f.open();
+        f.option(QStringLiteral("tabac(1)"))->setChecked(true);
+        f.trigger("mnu_SAVE");
+        f.sheet->close();
+        QCOMPARE(readBytes(f.file), QByteArray(kRecord));
+    }
+    // Another record became current while the sheet was open: its file is left alone.
+    {
+        Fixture f;
+        f.open();
+        const QString other = f.sandbox.path(QStringLiteral("other.t21"));
+        writeBytes(other, "[DOSSIER]\r\nTABAC=Faux\r\n");
+        f.record.programState.recordFile = other;
+        f.option(QStringLiteral("tabac(1)"))->setChecked(true);
+        f.trigger("mnu_SAVE");
+        f.sheet->close();
+        QCOMPARE(readBytes(other), QByteArray("[DOSSIER]\r\nTABAC=Faux\r\n"));
+        QCOMPARE(readBytes(f.file), QByteArray(kRecord));
+    }
+}
+
+void TestConsent::prescriberEdits()
+{
+    Fixture f;
+    ApiRegKey::remove(QStringLiteral("MEDECIN_NOM"));
+    ApiRegKey::remove(QStringLiteral("MEDECIN_ADR"));
+    // Opening: both asked, with the status bar's doctor and the default town proposed.
+    f.prompts->queue(QStringLiteral("ok"));
+    f.prompts->queueText(QStringLiteral("Grenoble"));
+    f.open();
+    QCOMPARE(f.titles(), QStringList({QStringLiteral("SAISIE DU NOM DU MEDECIN"), QStringLiteral("SAISIE DE L'ADRESSE DU MEDECIN")}));
+    QCOMPARE(f.prompts->records().at(0).proposed, QStringLiteral("Dr PANNEAU"));
+    QCOMPARE(f.prompts->records().at(1).proposed, QStringLiteral("Paris"));
+    QCOMPARE(f.text("Label_med_1"), QStringLiteral("Dr PANNEAU"));
+    QCOMPARE(f.text("Label_cons_1"), doctorStatement(QStringLiteral("Dr PANNEAU")));
+
+    // The name by its menu: the statement keeps the name it was built with.
+    f.prompts->clear();
+    f.prompts->queueText(QStringLiteral("Dr NOUVEAU"));
+    f.trigger("opt_med_nom");
+    QCOMPARE(f.prompts->records().at(0).proposed, QStringLiteral("Dr PANNEAU"));
+    QCOMPARE(f.text("Label_med_1"), QStringLiteral("Dr NOUVEAU"));
+    QCOMPARE(api_Profiles::stripNul(ApiRegKey::read(QStringLiteral("MEDECIN_NOM"))), QStringLiteral("Dr NOUVEAU"));
+    QCOMPARE(f.text("Label_cons_1"), doctorStatement(QStringLiteral("Dr PANNEAU")));
+
+    // Double clicks: the address, then the date (stored apart, the main window's date unchanged).
+    f.prompts->clear();
+    f.prompts->queueText(QStringLiteral("Annecy"));
+    QTest::mouseDClick(f.sheet->findChild<QLabel*>(QStringLiteral("Label_med_2")), Qt::LeftButton);
+    QCOMPARE(f.prompts->records().at(0).proposed, QStringLiteral("Grenoble"));
+    QCOMPARE(f.text("Label_med_2"), QStringLiteral("Annecy"));
+    f.prompts->clear();
+    f.prompts->queueText(QStringLiteral("05/07/2009"));
+    QTest::mouseDClick(f.sheet->findChild<QLabel*>(QStringLiteral("Label_echo_DDG")), Qt::LeftButton);
+    QCOMPARE(f.titles(), QStringList{QStringLiteral("DATE DE CONCEPTION")});
+    QCOMPARE(f.prompts->records().at(0).text, QStringLiteral("Corrigez la date de début de grossesse"));
+    QCOMPARE(f.prompts->records().at(0).proposed, QStringLiteral("04/07/2009"));
+    QCOMPARE(f.text("Label_echo_DDG"), QStringLiteral("05/07/2009"));
+    QCOMPARE(api_Profiles::stripNul(ApiRegKey::read(QStringLiteral("DATE_DG"))), QStringLiteral("05/07/2009"));
+    // The next correction proposes the stored date.
+    f.prompts->clear();
+    f.prompts->queue(QStringLiteral("ok"));
+    f.trigger("mnu_DDG");
+    QCOMPARE(f.prompts->records().at(0).proposed, QStringLiteral("05/07/2009"));
+
+    // The right click shows the values menu over the prescriber's frame only.
+    auto* menu = f.sheet->findChild<QMenu*>(QStringLiteral("mnu_CHAMPS"));
+    QWidget* med = f.sheet->findChild<QWidget*>(QStringLiteral("Frame8"));
+    QContextMenuEvent onEcho(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+    QApplication::sendEvent(f.sheet->findChild<QWidget*>(QStringLiteral("FrameECHO")), &onEcho);
+    QVERIFY(!menu->isVisible());
+    QContextMenuEvent onMed(QContextMenuEvent::Mouse, QPoint(2, 2), med->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(med, &onMed);
+    QVERIFY(menu->isVisible());
+    menu->hide();
+    QVERIFY(f.prompts->failures().isEmpty());
+}
+
+void TestConsent::menus_data()
+{
+    QTest::addColumn<bool>("audit");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("save") << false << "mnu_SAVE" << "&Enregistrer" << "Ctrl+S";
+    QTest::newRow("print set-up") << false << "mnu_print_config" << "&Configurer l'impression" << "";
+    QTest::newRow("print") << false << "mnu_print" << "&Imprimer" << "Ctrl+I";
+    QTest::newRow("close") << false << "mnu_CLOSE" << "&Fermer" << "Ctrl+F";
+    QTest::newRow("triple-test request") << false << "mnu_OrdoTriplo" << "Ordonnance &Triplotest" << "";
+    QTest::newRow("morphology") << false << "mnuMORPHO" << "&Morpho" << "";
+    QTest::newRow("name") << false << "opt_med_nom" << "&Nom du médecin" << "";
+    QTest::newRow("address") << false << "opt_med_ad" << "&Adresse du médecin" << "";
+    QTest::newRow("date") << false << "mnu_DDG" << "Date de conception" << "";
+    QTest::newRow("print, top level") << false << "mnu_triplo_print" << "[&IMPRIMER]" << "";
+    QTest::newRow("triplo, top level") << false << "mnu_Triplo" << "==> &Triplo" << "";
+    QTest::newRow("audit save") << true << "mnu_SAVE" << "&Enregistrer" << "Ctrl+S";
+    QTest::newRow("audit print set-up") << true << "mnu_print_config" << "&Configurer l'impression" << "";
+    QTest::newRow("audit print") << true << "mnu_print" << "&Imprimer" << "Ctrl+I";
+    QTest::newRow("audit close") << true << "mnu_CLOSE" << "&Fermer" << "Ctrl+F";
+}
+
+void TestConsent::menus()
+{
+    QFETCH(bool, audit);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, keys);
+    Fixture f;
+    std::unique_ptr<QWidget> window;
+    if (audit)
+        window = std::make_unique<AuditQuestionnaire>(f.record);
+    else
+        window = std::make_unique<ConsentSheet>(f.record, f.nav);
+    const QAction* a = window->findChild<QAction*>(name);
+    QVERIFY(a);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut().toString(), keys);
+    QCOMPARE(a->isEnabled(), !(audit && name == QStringLiteral("mnu_SAVE")));
+    const QStringList menuNames = audit ? QStringList{QStringLiteral("mnuFICHIER")}
+                                        : QStringList{QStringLiteral("mnuFICHIER"), QStringLiteral("mnuORDOS"), QStringLiteral("mnu_CHAMPS")};
+    for (const QString& m : menuNames)
+        QVERIFY2(window->findChild<QMenu*>(m), qPrintable(m));
+}
+
+void TestConsent::escapeCloses()
+{
+    Fixture f;
+    f.open();
+    f.record.window.hide();
+    QVERIFY(QTest::qWaitForWindowActive(f.sheet));
+    QTest::keyClick(f.sheet, Qt::Key_Escape);
+    QTRY_VERIFY(!f.sheet);
+    QVERIFY(f.record.window.isVisible());
+    // The closing wrote the medical record's flags it read.
+    QCOMPARE(f.stored("DOSSIER", "B9"), QStringLiteral("Vrai"));
+    QCOMPARE(f.stored("DOSSIER", "TABAC"), QStringLiteral("Faux"));
+}
+
+void TestConsent::navigation_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("Ordonnance Triplotest") << "mnu_OrdoTriplo" << "openTriploRequest" << true;
+    QTest::newRow("==> Triplo") << "mnu_Triplo" << "openTriploRequest" << true;
+    QTest::newRow("Morpho") << "mnuMORPHO" << "openMorphoRequest" << false;
+}
+
+void TestConsent::navigation()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, call);
+    QFETCH(bool, closed);
+    Fixture f;
+    f.open();
+    f.trigger(command.toLatin1().constData());
+    QCOMPARE(f.nav.calls, QStringList{call});
+    QVERIFY(!f.sheet || !f.sheet->isVisible());
+    if (closed) {
+        QTRY_VERIFY(!f.sheet);
+    } else {
+        // Hidden, not closed: it keeps its contents and its options.
+        QVERIFY(f.sheet);
+        QCOMPARE(f.text("Label_med_1"), QStringLiteral("Dr ROUX"));
+    }
+}
+
+void TestConsent::printing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("menu") << "ok" << "mnu_print";
+    QTest::newRow("top-level item") << "ok" << "mnu_triplo_print";
+    QTest::newRow("cancelled") << "cancel" << "mnu_print";
+}
+
+void TestConsent::printing()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, command);
+    Fixture f;
+    const QString prints = f.sandbox.path(QStringLiteral("prints"));
+    qputenv("VELMARINE_PRINT_DIR", prints.toUtf8());
+    f.open();
+    f.option(QStringLiteral("tabac(1)"))->setChecked(true);
+    f.prompts->queue(answer);
+    f.trigger(command.toLatin1().constData());
+    qunsetenv("VELMARINE_PRINT_DIR");
+
+    QCOMPARE(f.prompts->records().size(), 1);
+    const PromptRecord& q = f.prompts->records().at(0);
+    QCOMPARE(q.title, f.sheet->windowTitle());
+    QVERIFY(q.text.startsWith(QStringLiteral("Voulez-vous imprimer le formulaire ?\r\n\r\n=> ")));
+    // Saved first, whatever the answer.
+    QCOMPARE(f.stored("TRIPLO-TEST", "TABAC"), QStringLiteral("1"));
+    QVERIFY(f.sheet->isVisible());
+    if (answer == QStringLiteral("cancel")) {
+        QVERIFY(f.nav.calls.isEmpty());
+        QVERIFY(QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+        return;
+    }
+    QCOMPARE(f.nav.calls, QStringList{QStringLiteral("hideTriploRequest")});
+    int pages = 0;
+    const QRect inked = inkedArea(prints, &pages);
+    QCOMPARE(pages, 1);
+    QVERIFY(!inked.isEmpty());
+    // At its natural size (a twip is 1/20 point): the laboratory block ends near 14775 twips.
+    QVERIFY2(inked.bottom() > 700 && inked.bottom() < 760, qPrintable(QString::number(inked.bottom())));
+    QVERIFY2(inked.right() > 520 && inked.right() < 560, qPrintable(QString::number(inked.right())));
+}
+
+void TestConsent::auditQuestions()
+{
+    Sandbox sandbox;
+    prompts::ScriptedPromptGuard guard;
+    FakeRecord record;
+    QPointer<AuditQuestionnaire> sheet = new AuditQuestionnaire(record);
+    sheet->openSheet();
+    QCOMPARE(sheet->objectName(), QStringLiteral("FrmInfo_AUDIT"));
+    QCOMPARE(sheet->windowTitle(), QStringLiteral("Questionnaire AUDIT sur la consommation d'Alcool "));
+    QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("label_info_1"))->text(), sheet->windowTitle());
+    QTableWidget* grid = sheet->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
+    QCOMPARE(grid->rowCount(), 12);
+    QCOMPARE(grid->columnCount(), 6);
+    QStringList header, questions;
+    for (int c = 0; c < 6; ++c)
+        header << grid->item(0, c)->text();
+    QCOMPARE(header, QStringList({"QUESTIONS", "0", "1", "2", "3", "4"}));
+    for (int r = 1; r <= 10; ++r) {
+        questions << grid->item(r, 0)->text();
+        QVERIFY(questions.last().startsWith(QString::number(r) + QStringLiteral(". ")));
+        QVERIFY(grid->item(r, 0)->font().bold());
+        for (int c = 1; c < 6; ++c)
+            QVERIFY(grid->item(r, c)->text().isEmpty());
+    }
+    QCOMPARE(grid->item(11, 0)->text(), QString());
+    QCOMPARE(questions.at(2), QStringLiteral("3. Avec quelle fréquence buvez-vous six verres ou plus lors d'une occasion particulière"));
+    QCOMPARE(questions.at(3), QStringLiteral("4. Au cours de l'année écoulée, combien de fois avez-vous constaté que vous n'étiez plus "
+                                             "capable de vous arrêter de boire une fois que vous aviez commencé?"));
+    QCOMPARE(questions.at(6), QStringLiteral("7. Au cours de l'année écoulée, combien de fois avez-vous eu un sentiment de culpabilité "
+                                             "ou des remords après avoir bu?"));
+    QCOMPARE(questions.at(7), QStringLiteral("8. Au cours de l'année écoulée, combien de fois avez-vous été incapable de vous rappeler "
+                                             "ce qui s'était passé la soirée précédente parce que vous aviez bu?"));
+    const double dpi = grid->logicalDpiX();
+    QCOMPARE(grid->columnWidth(0), qRound(6000 * dpi / 1440));
+    QCOMPARE(grid->columnWidth(3), qRound(800 * dpi / 1440));
+    QCOMPARE(grid->rowHeight(0), qRound(1200 * dpi / 1440));
+    QCOMPARE(grid->rowHeight(7), qRound(800 * dpi / 1440));
+    // Nothing to save; closing shows the main window the side toolbar hid.
+    QVERIFY(!sheet->findChild<QAction*>(QStringLiteral("mnu_SAVE"))->isEnabled());
+    record.window.hide();
+    sheet->findChild<QAction*>(QStringLiteral("mnu_CLOSE"))->trigger();
+    QVERIFY(record.window.isVisible());
+    QTRY_VERIFY(!sheet);
+}
+
+void TestConsent::auditPrinting()
+{
+    Sandbox sandbox;
+    prompts::ScriptedPromptGuard guard;
+    FakeRecord record;
+    QPointer<AuditQuestionnaire> sheet = new AuditQuestionnaire(record);
+    sheet->openSheet();
+    const QString prints = sandbox.path(QStringLiteral("prints"));
+    qputenv("VELMARINE_PRINT_DIR", prints.toUtf8());
+    guard->queue(QStringLiteral("ok"));
+    sheet->findChild<QAction*>(QStringLiteral("mnu_print"))->trigger();
+    qunsetenv("VELMARINE_PRINT_DIR");
+    QCOMPARE(guard->records().size(), 1);
+    QCOMPARE(guard->records().at(0).title, sheet->windowTitle());
+    int pages = 0;
+    const QRect inked = inkedArea(prints, &pages);
+    QCOMPARE(pages, 1);
+    QVERIFY(!inked.isEmpty());
+    // The grid's right edge near 10150 twips from the paper's corner.
+    QVERIFY2(inked.right() > 490 && inked.right() < 530, qPrintable(QString::number(inked.right())));
+    delete sheet.data();
+}
+
+QTEST_MAIN(TestConsent)
+#include "tst_consent.moc"
