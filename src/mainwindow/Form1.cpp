@@ -10,6 +10,7 @@
 #include "dossier/DossierHost.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"
+#include "prescriptions/PrescriptionCommands.h"
 #include "records/RecordCommands.h"
 #include "reports/ReportCommands.h"
 #include "followup/FollowUpCommands.h"
@@ -89,6 +90,11 @@ Form1::Form1(QWidget* parent)
     calendarCommands->setMemoOpener(m_documents->memoOpener());
     calendarCommands->setDocumentFiler(m_documents->filer());
     new letters::LetterCommands(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
+    // The prescription header, request sheets, consent and questionnaire: made on first use.
+    auto* prescriptions = new prescriptions::PrescriptionCommands(*this, *m_records, *dossierHost,
+                                                                  [this] { return namedPatientSavedAndHidden(); });
+    prescriptions->setMemoOpener(m_documents->memoOpener());
+    prescriptions->setDocumentFiler(m_documents->filer());
     m_options = new tools::OptionsCommands(*this, [this] { endAtOnce(); });
     qApp->installEventFilter(this);
     m_frameWatch = new windowfit::FrameWatch(this, {w.FrameCN, w.FrameSERO, w.cadre_MARQUEURS}, [this] {

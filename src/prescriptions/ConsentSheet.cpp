@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
 #include "prescriptions/SheetNavigation.h"
+#include "risk/T21HistoryOption.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -389,6 +390,8 @@ bool ConsentSheet::writeValues(const QList<api_Profiles::IniValue>& values)
         prompts::msgBox(api_Profiles::lastError(), windowTitle(), prompts::Icon::Error);
         return false;
     }
+    // DOSSIER/ATCD_T21 is also the main window's answer: its next save keeps this one.
+    t21history::selectInMainWindow(m_record, parameters().t21);
     return true;
 }
 
