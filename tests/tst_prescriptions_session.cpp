@@ -1,0 +1,121 @@
+// The prescriptions through the real program, driven by their names: the right toolbar's
+// buttons, the main window's commands, the calendar's "TriploTest", the options console's
+// header button, the sheets' navigation, and another record closing the sheets unwritten.
+#include "ReadyProgram.h"
+#include "ScriptSession.h"
+#include "TestSupport.h"
+
+#include "platform/Ini.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace testsupport;
+
+namespace {
+
+QString field(const SessionResult& r, const QString& name, const QString& key)
+{
+    return SessionResult::field(r.dump(name), key);
+}
+
+// The record of the earlier program version copied into the work folder.
+QString copyRecord(const ReadyProgram& p)
+{
+    const QString path = p.work + QStringLiteral("/serum.t21");
+    writeBytes(path, readBytes(dataPath(QStringLiteral("batch/serum.t21"))));
+    return path;
+}
+
+QString ini(const QString& section, const QString& key, const QString& path)
+{
+    return api_Profiles::readIniText(section, key, QStringLiteral("<absent>"), path);
+}
+
+} // namespace
+
+class TestPrescriptionsSession : public QObject {
+    Q_OBJECT
+private slots:
+    void sheetsFromTheToolbar();
+};
+
+void TestPrescriptionsSession::sheetsFromTheToolbar()
+{
+    ReadyProgram p(false);
+    const QString record = copyRecord(p);
+    const SessionResult r = runSession(p.sandbox, QStringLiteral(
+        "# the record named on the command line is shown first\n"
+        "answer ok\n"
+        "answer cancel\n"
+        "click Toolbar2/Triplo\n"
+        "dump FrmBio_Triplo\n"
+        "dump Form1\n"
+        "dump Sero(0)\n"
+        "dump Label_date\n"
+        "click mnu_CONS\n"
+        "dump FrmInfo_TRIPLO\n"
+        "dump FrmBio_Triplo\n"
+        "dump label_info_1\n"
+        "click mnu_OrdoTriplo\n"
+        "dump FrmBio_Triplo\n"
+        "answer cancel\n"
+        "click mnuMORPHO\n"
+        "dump Frm_MORPHO\n"
+        "key Frm_MORPHO Escape\n"
+        "dump Form1\n"
+        "click mnu_Ordo_CAL\n"
+        "set MSFlexGrid1 4,2\n"
+        "answer ok\n"
+        "dblclick MSFlexGrid1\n"
+        "dump FrmInfo_TRIPLO\n"
+        "key FrmInfo_TRIPLO Escape\n"
+        "click Toolbar2/Diabete\n"
+        "dump frmBio_DIABETE\n"
+        "answer ok\n"
+        "click mnuNEW\n"
+        "dump Form1\n"
+        "click mnuDEBUG\n"
+        "dump Command18\n"
+        "quit\n"), QStringLiteral("15/09/2009 10:00:00"), {record});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.log.join(QLatin1Char('\n')) + r.errors));
+    const QStringList triplo = r.linesStartingWith(QStringLiteral("dump FrmBio_Triplo "));
+    const QStringList mains = r.linesStartingWith(QStringLiteral("dump Form1 "));
+    QCOMPARE(triplo.size(), 3);
+    QCOMPARE(mains.size(), 3);
+    // The toolbar's button saves, hides the main window and opens the request; its first line
+    // is pre-filled for a patient without toxoplasmosis; the sample date is DDG + 3 months.
+    QCOMPARE(SessionResult::field(triplo.at(0), QStringLiteral("visible")), QStringLiteral("1"));
+    QCOMPARE(SessionResult::field(mains.at(0), QStringLiteral("visible")), QStringLiteral("0"));
+    QCOMPARE(field(r, QStringLiteral("Sero(0)"), QStringLiteral("text")), QStringLiteral("SéroDiagnostic de Toxoplasmose"));
+    QCOMPARE(field(r, QStringLiteral("Label_date"), QStringLiteral("text")), QStringLiteral("04/10/2009"));
+    // The consent hides the request, which its "Ordonnance Triplotest" shows again.
+    QCOMPARE(SessionResult::field(triplo.at(1), QStringLiteral("visible")), QStringLiteral("0"));
+    QCOMPARE(SessionResult::field(triplo.at(2), QStringLiteral("visible")), QStringLiteral("1"));
+    QCOMPARE(field(r, QStringLiteral("label_info_1"), QStringLiteral("text")),
+             QStringLiteral("Le test doit être pratiqué le matin à jeun entre le 27 sept. 2009 et le 23 oct. 2009"));
+    // "Morpho" closes the request (its lines saved) and opens the morphology request; closing
+    // that shows the main window again.
+    QCOMPARE(field(r, QStringLiteral("Frm_MORPHO"), QStringLiteral("visible")), QStringLiteral("1"));
+    QCOMPARE(SessionResult::field(mains.at(1), QStringLiteral("visible")), QStringLiteral("1"));
+    QCOMPARE(ini(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("0"), record), QStringLiteral("SéroDiagnostic de Toxoplasmose"));
+    QCOMPARE(ini(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("DATE"), record), QStringLiteral("15/09/2009"));
+    QCOMPARE(ini(QStringLiteral("ORDO_MORPHO"), QStringLiteral("DATE"), record), QStringLiteral("15/09/2009"));
+    // The calendar's "TriploTest" opens the consent.
+    const QStringList prompts = r.linesStartingWith(QStringLiteral("prompt message"));
+    QVERIFY(std::any_of(prompts.begin(), prompts.end(),
+                        [](const QString& l) { return l.contains(QStringLiteral("text=\"TriploTest\"")); }));
+    QCOMPARE(r.linesStartingWith(QStringLiteral("dump FrmInfo_TRIPLO ")).size(), 2);
+    // A new record closes the diabetes request without its closing writes: its lines never
+    // reach the file (its opening wrote the date only).
+    QCOMPARE(field(r, QStringLiteral("frmBio_DIABETE"), QStringLiteral("visible")), QStringLiteral("1"));
+    QCOMPARE(ini(QStringLiteral("ORDO_DIABETE"), QStringLiteral("DATE"), record), QStringLiteral("15/09/2009"));
+    QCOMPARE(ini(QStringLiteral("ORDO_DIABETE"), QStringLiteral("0"), record), QStringLiteral("<absent>"));
+    QCOMPARE(SessionResult::field(mains.at(2), QStringLiteral("visible")), QStringLiteral("1"));
+    // The options console's header button runs the main window's header command.
+    QCOMPARE(field(r, QStringLiteral("Command18"), QStringLiteral("enabled")), QStringLiteral("1"));
+}
+
+QTEST_GUILESS_MAIN(TestPrescriptionsSession)
+#include "tst_prescriptions_session.moc"
