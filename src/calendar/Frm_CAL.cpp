@@ -1,7 +1,7 @@
 #include "calendar/Frm_CAL.h"
 
 #include "core/OpenRecord.h"
-#include "core/TwipGeometry.h"
+#include "core/TwipSheet.h"
 #include "platform/FormPrinting.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
@@ -24,37 +24,17 @@ namespace {
 constexpr int kSheetWidth = 11700;   // twips
 constexpr int kSheetHeight = 15750;
 
+using twips::frame;
+using twips::label;
 using twips::place;
 using twips::px;
-
-QFont sized(QFont f, qreal points, bool bold)
-{
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    place(lb, l, t, w, h);
-    return lb;
-}
+using twips::sized;
 
 // A value label drawn in a box, as the sheet's key dates are.
 void boxed(QLabel* lb)
 {
     lb->setFrameShape(QFrame::Box);
     lb->setAlignment(Qt::AlignCenter);
-}
-
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, int l, int t, int w, int h)
-{
-    auto* g = new QGroupBox(title, parent);
-    g->setObjectName(name);
-    place(g, l, t, w, h);
-    return g;
 }
 
 // A centred heading in its own frame.
@@ -130,16 +110,12 @@ Frm_CAL::Frm_CAL(OpenRecord& record)
     setAttribute(Qt::WA_DeleteOnClose);
     buildMenus();
     buildPage();
-    // Fixed size: the sheet below the menu bar.
-    setFixedSize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
+    // Fixed size: the sheet below the menu bar; Escape anywhere in the window closes it.
+    twips::fixToPage(this, m_page);
     if (QScreen* screen = record.mainWindow() ? record.mainWindow()->screen() : nullptr) {
         const QRect area = screen->availableGeometry();
         move(area.left() + qMax(0, (area.width() - width()) / 2), area.top());
     }
-    // Escape anywhere in the window closes it.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void Frm_CAL::buildMenus()
@@ -172,17 +148,7 @@ void Frm_CAL::buildMenus()
 
 void Frm_CAL::buildPage()
 {
-    m_page = new QWidget(this);
-    m_page->setObjectName(QStringLiteral("Frm_CAL_page"));
-    m_page->setAutoFillBackground(true);
-    QPalette white = m_page->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    m_page->setPalette(white);
-    m_page->setFixedSize(px(m_page, kSheetWidth), px(m_page, kSheetHeight));
-    setCentralWidget(m_page);
+    m_page = twips::addPage(this, QStringLiteral("Frm_CAL_page"), kSheetWidth, kSheetHeight);
     QWidget* p = m_page;
 
     QGroupBox* title = frame(p, QStringLiteral("FrameTITRE"), QString(), 240, 60, 10995, 1755);

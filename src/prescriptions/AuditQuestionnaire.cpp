@@ -1,7 +1,7 @@
 #include "prescriptions/AuditQuestionnaire.h"
 
 #include "core/OpenRecord.h"
-#include "core/TwipGeometry.h"
+#include "core/TwipSheet.h"
 #include "core/WidgetProps.h"
 #include "platform/FormPrinting.h"
 #include "platform/Print.h"
@@ -58,10 +58,7 @@ AuditQuestionnaire::AuditQuestionnaire(OpenRecord& record)
     setAttribute(Qt::WA_DeleteOnClose);
     buildMenus();
     buildPage();
-    setFixedSize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    twips::fixToPage(this, m_page);
 }
 
 void AuditQuestionnaire::buildMenus()
@@ -82,20 +79,8 @@ void AuditQuestionnaire::buildMenus()
 
 void AuditQuestionnaire::buildPage()
 {
-    m_page = new QWidget(this);
-    m_page->setObjectName(QStringLiteral("FrmInfo_AUDIT_page"));
-    m_page->setAutoFillBackground(true);
-    QPalette white = m_page->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    m_page->setPalette(white);
-    QFont regular = m_page->font();
-    regular.setPointSizeF(8);
-    m_page->setFont(regular);
-    m_page->setFixedSize(twips::px(m_page, kSheetWidth), twips::px(m_page, kSheetHeight));
-    setCentralWidget(m_page);
+    m_page = twips::addPage(this, QStringLiteral("FrmInfo_AUDIT_page"), kSheetWidth, kSheetHeight);
+    m_page->setFont(twips::sized(m_page->font(), 8, false));
 
     auto* band = new QLabel(auditTitle(), m_page);
     band->setObjectName(QStringLiteral("label_info_1"));
@@ -103,10 +88,7 @@ void AuditQuestionnaire::buildPage()
     widgetprops::setColours(band, Qt::black, Qt::white);
     band->setAutoFillBackground(true);
     band->setAlignment(Qt::AlignCenter);
-    QFont bandFont = regular;
-    bandFont.setPointSizeF(12);
-    bandFont.setBold(true);
-    band->setFont(bandFont);
+    band->setFont(twips::sized(m_page->font(), 12, true));
 
     m_grid = new QTableWidget(kRows, kCols, m_page);
     m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -130,8 +112,7 @@ void AuditQuestionnaire::buildPage()
 
     // Row 0 and column 0 are header cells, on grey as a grid's fixed cells are.
     const QColor header(0xE0, 0xE0, 0xE0);
-    QFont bold = regular;
-    bold.setBold(true);
+    const QFont bold = twips::sized(m_page->font(), 8, true);
     const QStringList top = auditHeaderRow();
     const QStringList questions = auditQuestions();
     for (int r = 0; r < kRows; ++r)

@@ -3,7 +3,7 @@
 #include "calendar/Prescriber.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
-#include "core/TwipGeometry.h"
+#include "core/TwipSheet.h"
 #include "core/WidgetProps.h"
 #include "platform/FormPrinting.h"
 #include "platform/Ini.h"
@@ -33,30 +33,10 @@ constexpr int kSheetWidth = 11000; // twips
 constexpr int kSheetHeight = 15750;
 
 using calendar::PrescriberLine;
+using twips::frame;
+using twips::label;
 using twips::place;
-
-QFont sized(QFont f, qreal points, bool bold)
-{
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* lb = new QLabel(text, parent);
-    lb->setObjectName(name);
-    place(lb, l, t, w, h);
-    return lb;
-}
-
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, int l, int t, int w, int h)
-{
-    auto* g = new QGroupBox(title, parent);
-    g->setObjectName(name);
-    place(g, l, t, w, h);
-    return g;
-}
+using twips::sized;
 
 // A borderless block holding other frames.
 QWidget* block(QWidget* parent, const QString& name, int l, int t, int w, int h)
@@ -80,15 +60,6 @@ void band(QLabel* lb, const QColor& back, qreal points)
     lb->setAutoFillBackground(true);
     lb->setAlignment(Qt::AlignCenter);
     lb->setFont(sized(lb->font(), points, true));
-}
-
-// Smaller type, by half points down to 8, until the label's text fits its width.
-void fitOnOneLine(QLabel* lb)
-{
-    QFont f = lb->font();
-    while (f.pointSizeF() > 8 && QFontMetrics(f).horizontalAdvance(lb->text()) > lb->contentsRect().width() - 4)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    lb->setFont(f);
 }
 
 // One of the parameters: a frame holding options named `name`(0), `name`(1)... in order.
@@ -135,10 +106,7 @@ ConsentSheet::ConsentSheet(OpenRecord& record, SheetNavigation& nav)
     setAttribute(Qt::WA_DeleteOnClose);
     buildMenus();
     buildPage();
-    setFixedSize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    twips::fixToPage(this, m_page);
 }
 
 void ConsentSheet::buildMenus()
@@ -185,18 +153,8 @@ void ConsentSheet::buildMenus()
 
 void ConsentSheet::buildPage()
 {
-    m_page = new QWidget(this);
-    m_page->setObjectName(QStringLiteral("FrmInfo_TRIPLO_page"));
-    m_page->setAutoFillBackground(true);
-    QPalette white = m_page->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    m_page->setPalette(white);
+    m_page = twips::addPage(this, QStringLiteral("FrmInfo_TRIPLO_page"), kSheetWidth, kSheetHeight);
     m_page->setFont(sized(m_page->font(), 8, false));
-    m_page->setFixedSize(twips::px(m_page, kSheetWidth), twips::px(m_page, kSheetHeight));
-    setCentralWidget(m_page);
     QWidget* p = m_page;
     const QFont regular = m_page->font();
 
@@ -317,7 +275,7 @@ void ConsentSheet::openSheet()
     setLabel("Label_med_2", address);
 
     setLabel("label_info_1", samplingBand(s.DT_DDG));
-    fitOnOneLine(m_page->findChild<QLabel*>(QStringLiteral("label_info_1")));
+    twips::fitToWidth(m_page->findChild<QLabel*>(QStringLiteral("label_info_1")), 8);
     const EchoLabels echo = echoLabels(s);
     setLabel("Label_echo_DDG", echo.ddg);
     setLabel("Label_echo_date", echo.date);

@@ -49,7 +49,7 @@ void DiabetesRequest::buildBody()
     addPatientLine(3200);
     addRule(3720, 2);
 
-    const QFont bold = styled(font(), font().pointSizeF(), true);
+    const QFont bold = sized(font(), font().pointSizeF(), true);
     addLabel(p, QStringLiteral("Label4(1)"), QStringLiteral("Prise de sang"), kContentLeft, 3900, 3000, 300)->setFont(bold);
     addLabel(p, QStringLiteral("Label1"), QStringLiteral("Test du Diabète Gestationnel"), 1080, 4260, 5000, 300)->setFont(bold);
     // The glucose tests: printed as chosen, never saved.
@@ -74,7 +74,7 @@ void DiabetesRequest::buildBody()
     place(frame, kContentLeft, 11100, kContentWidth, 1100);
     addLabel(frame, QStringLiteral("Label_conseil(0)"), QStringLiteral("Le prélèvement est à réaliser autour du"), 240, 480, 4200, 330);
     QLabel* date = addLabel(frame, QStringLiteral("Label_date"), QString(), 4500, 450, 1800, 390);
-    QFont dateFont = styled(font(), 12, true);
+    QFont dateFont = sized(font(), 12, true);
     dateFont.setUnderline(true);
     date->setFont(dateFont);
     date->setAlignment(Qt::AlignCenter);

@@ -25,7 +25,7 @@ HeaderBlock addHeaderBlock(QWidget* page, int rightEdge)
     block.place = addLabel<ClickLabel>(page, QStringLiteral("Label_localite"), QString(), rightEdge - kPlaceWidth, kLineTop,
                                        kPlaceWidth, kPlaceHeight);
     block.place->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    block.place->setFont(styled(block.place->font(), block.place->font().pointSizeF(), true));
+    block.place->setFont(sized(block.place->font(), block.place->font().pointSizeF(), true));
     return block;
 }
 

@@ -61,11 +61,7 @@ void HeaderEditor::buildMenus()
 
 void HeaderEditor::buildPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Frm_ENTETE_page"));
-    makeWhite(page);
-    page->setFixedSize(px(page, kWidth), px(page, kHeight));
-    setCentralWidget(page);
+    QWidget* page = twips::addPage(this, QStringLiteral("Frm_ENTETE_page"), kWidth, kHeight);
 
     m_block = addHeaderBlock(page, kWidth - 240);
     for (int i = 0; i < kHeaderLines; ++i)

@@ -52,11 +52,11 @@ MorphoRequest::MorphoRequest(OpenRecord& record, SheetNavigation& nav)
 void MorphoRequest::buildBody()
 {
     QWidget* p = page();
-    const QFont bold = styled(font(), font().pointSizeF(), true);
+    const QFont bold = sized(font(), font().pointSizeF(), true);
 
     QLabel* title = addLabel(p, QStringLiteral("Label4(1)"), QStringLiteral("ECHOGRAPHIE DE MORPHOLOGIE FOETALE DU 5° MOIS (22 SA) "),
                              kContentLeft, 2820, kContentWidth, 480);
-    title->setFont(styled(font(), 12, true));
+    title->setFont(sized(font(), 12, true));
     title->setAlignment(Qt::AlignCenter);
     setReversed(title);
     setBoxed(title, true);
@@ -101,7 +101,7 @@ void MorphoRequest::buildBody()
     place(frame, kContentLeft, 10980, kContentWidth, 1200);
     addLabel(frame, QStringLiteral("Label3"), QStringLiteral("L'échographie de Morphologie est à réaliser"), 240, 480, 4500, 330);
     QLabel* date = addLabel(frame, QStringLiteral("Label_date"), QString(), 4560, 400, 5200, 480);
-    date->setFont(styled(font(), 13.5, true));
+    date->setFont(sized(font(), 13.5, true));
     date->setAlignment(Qt::AlignCenter);
     setReversed(date);
 }

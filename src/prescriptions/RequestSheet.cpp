@@ -50,11 +50,7 @@ RequestSheet::RequestSheet(OpenRecord& record, SheetNavigation& nav, SheetSpec s
     setObjectName(m_spec.objectName);
     setWindowTitle(m_spec.title);
     setAttribute(Qt::WA_DeleteOnClose);
-    m_page = new QWidget(this);
-    m_page->setObjectName(m_spec.objectName + QStringLiteral("_page"));
-    makeWhite(m_page);
-    m_page->setFixedSize(px(m_page, kPageWidth), px(m_page, kPageHeight));
-    setCentralWidget(m_page);
+    m_page = twips::addPage(this, m_spec.objectName + QStringLiteral("_page"), kPageWidth, kPageHeight);
     m_block = addHeaderBlock(m_page, kPageWidth - 360);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -65,7 +61,7 @@ RequestSheet::RequestSheet(OpenRecord& record, SheetNavigation& nav, SheetSpec s
 QLabel* RequestSheet::addPatientLine(int top)
 {
     m_patient = addLabel(m_page, QStringLiteral("Label_patient"), QString(), kContentLeft, top, kContentWidth, 390);
-    m_patient->setFont(styled(m_patient->font(), 12, true));
+    m_patient->setFont(sized(m_patient->font(), 12, true));
     m_patient->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     addPrintedBox(m_patient);
     return m_patient;

@@ -48,7 +48,7 @@ void TriploRequest::buildBody()
     addPatientLine(3200);
     addRule(3720, 2);
 
-    const QFont bold = styled(font(), font().pointSizeF(), true);
+    const QFont bold = sized(font(), font().pointSizeF(), true);
     addLabel(p, QStringLiteral("Label4(1)"), QStringLiteral("Prise de sang"), kContentLeft, 3900, 3000, 300)->setFont(bold);
     auto* title = addLabel<ClickLabel>(p, QStringLiteral("Label1"), QStringLiteral("TriploTest"), 1080, 4260, 3000, 300);
     title->setFont(bold);
@@ -85,7 +85,7 @@ void TriploRequest::buildBody()
     place(frame, kContentLeft, 10000, kContentWidth, 3900);
     addLabel(frame, QStringLiteral("Label_conseil(0)"), QStringLiteral("Le prélèvement est à réaliser autour du"), 240, 420, 4200, 330);
     QLabel* date = addLabel(frame, QStringLiteral("Label_date"), QString(), 4500, 390, 1800, 390);
-    QFont dateFont = styled(font(), 12, true);
+    QFont dateFont = sized(font(), 12, true);
     dateFont.setUnderline(true);
     date->setFont(dateFont);
     date->setAlignment(Qt::AlignCenter);
@@ -102,7 +102,7 @@ void TriploRequest::buildBody()
                               240, 2460, 9500, 600);
     weight->setWordWrap(true);
     weight->setAlignment(Qt::AlignCenter);
-    weight->setFont(styled(font(), font().pointSizeF(), true));
+    weight->setFont(sized(font(), font().pointSizeF(), true));
     setReversed(weight);
     setBoxed(weight, true);
 
