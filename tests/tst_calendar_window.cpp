@@ -2,6 +2,7 @@
 // prompts, the record without a name), the sheet it shows, the leave section it writes, its
 // part in the record save, its grid events and its printed page.
 #include "ReadyProgram.h"
+#include "PrintedPage.h"
 #include "TestSupport.h"
 
 #include "calendar/CalendarCommands.h"
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
@@ -475,22 +475,13 @@ void TestCalendarWindow::printing()
     QVERIFY(f.form->isVisible());
 
     QCOMPARE(pdfs.size(), 1);
-    QPdfDocument pdf;
-    QCOMPARE(pdf.load(prints + QLatin1Char('/') + pdfs.first()), QPdfDocument::Error::None);
-    QCOMPARE(pdf.pageCount(), 1);
-    const QSizeF points = pdf.pagePointSize(0);
-    // The page as paper shows it: the rendered PDF over white.
-    QImage page(points.toSize(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter(&page).drawImage(0, 0, pdf.render(0, points.toSize()));
+    const PrintedPage printed = readPrintedPage(prints + QLatin1Char('/') + pdfs.first());
+    QVERIFY(printed.loaded);
+    QCOMPARE(printed.pages, 1);
     // Not blank, and the sheet at its natural size: one twip is 1/20 point, so the frames'
     // right edge (11295 twips) and the last frame's bottom (13155 twips) fall near 565 and 658
     // points from the paper's corner.
-    QRect inked;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 200)
-                inked |= QRect(x, y, 1, 1);
+    const QRect& inked = printed.inked;
     QVERIFY(!inked.isEmpty());
     QVERIFY2(inked.right() > 540 && inked.right() < 590, qPrintable(QString::number(inked.right())));
     QVERIFY2(inked.bottom() > 630 && inked.bottom() < 690, qPrintable(QString::number(inked.bottom())));

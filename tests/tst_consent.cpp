@@ -2,6 +2,7 @@
 // and sampling window, its parameters in the record file (save, closing, next opening), the
 // record without a name, the prescriber's edits, the navigation between the sheets, and the
 // printed pages of both sheets.
+#include "PrintedPage.h"
 #include "TestSupport.h"
 
 #include "core/OpenRecord.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -149,27 +149,16 @@ struct Fixture {
     }
 };
 
-// Renders page 1 of a PDF over white and returns the inked rectangle (in points).
+// Reads the one PDF of `folder`: page 1's inked rectangle (in points) and the page count.
 QRect inkedArea(const QString& folder, int* pages)
 {
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     *pages = 0;
     if (pdfs.size() != 1)
         return {};
-    QPdfDocument pdf;
-    if (pdf.load(folder + QLatin1Char('/') + pdfs.first()) != QPdfDocument::Error::None)
-        return {};
-    *pages = pdf.pageCount();
-    const QSize size = pdf.pagePointSize(0).toSize();
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter(&page).drawImage(0, 0, pdf.render(0, size));
-    QRect inked;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 200)
-                inked |= QRect(x, y, 1, 1);
-    return inked;
+    const PrintedPage printed = readPrintedPage(folder + QLatin1Char('/') + pdfs.first());
+    *pages = printed.pages;
+    return printed.inked;
 }
 
 } // namespace

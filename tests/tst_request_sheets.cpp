@@ -1,6 +1,7 @@
 // The request sheets: their dates and lines, the pick-list rewrite, the request sections they
 // write into the record's own file, the place-and-date line, the pre-fill from the medical
 // record, the navigation between sheets, and printing with the editing aids hidden.
+#include "PrintedPage.h"
 #include "tst_prescription_fakes.h"
 
 #include "platform/Ini.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QtTest>
 
 #include <memory>
@@ -654,18 +654,11 @@ void TestRequestSheets::printedPdf()
     QVERIFY(f.asked().at(0).text.endsWith(QStringLiteral(".pdf")));
     const QStringList pdfs = QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QCOMPARE(pdfs.size(), 1);
-    QPdfDocument pdf;
-    QCOMPARE(pdf.load(prints + QLatin1Char('/') + pdfs.first()), QPdfDocument::Error::None);
-    QCOMPARE(pdf.pageCount(), 1);
-    const QSizeF points = pdf.pagePointSize(0);
-    QImage page(points.toSize(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter(&page).drawImage(0, 0, pdf.render(0, points.toSize()));
-    QRect inked;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 200)
-                inked |= QRect(x, y, 1, 1);
+    const testsupport::PrintedPage printed = testsupport::readPrintedPage(prints + QLatin1Char('/') + pdfs.first());
+    QVERIFY(printed.loaded);
+    QCOMPARE(printed.pages, 1);
+    const QRect& inked = printed.inked;
+    const QImage& page = printed.image;
     QVERIFY(!inked.isEmpty());
     // The header at the top left (one twip is 1/20 point), the sheet within one page.
     QVERIFY2(inked.top() < 40 && inked.left() < 40, qPrintable(QStringLiteral("%1 %2").arg(inked.left()).arg(inked.top())));
