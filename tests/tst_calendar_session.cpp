@@ -14,19 +14,6 @@ using namespace testsupport;
 
 namespace {
 
-QString field(const SessionResult& r, const QString& name, const QString& key)
-{
-    return SessionResult::field(r.dump(name), key);
-}
-
-// The record of the earlier program version copied into the work folder.
-QString copyRecord(const ReadyProgram& p)
-{
-    const QString path = p.work + QStringLiteral("/serum.t21");
-    writeBytes(path, readBytes(dataPath(QStringLiteral("batch/serum.t21"))));
-    return path;
-}
-
 // The calendar asks for the prescriber again.
 void forgetPrescriber()
 {
@@ -47,7 +34,7 @@ void TestCalendarSession::calendarByItsNames()
 {
     ReadyProgram p(false);
     forgetPrescriber();
-    const QString record = copyRecord(p);
+    const QString record = p.copyEarlierRecord();
     const SessionResult r = runSession(p.sandbox, QStringLiteral(
         "# the record named on the command line is shown first\n"
         "answer ok\n"
@@ -92,16 +79,16 @@ void TestCalendarSession::calendarByItsNames()
     QCOMPARE(SessionResult::field(frames.at(1), QStringLiteral("text")), QStringLiteral("Dépistage T21"));
 
     const QString grid = QStringLiteral("MSFlexGrid1");
-    QCOMPARE(field(r, grid, QStringLiteral("rows")), QStringLiteral("19"));
-    QCOMPARE(field(r, grid, QStringLiteral("cols")), QStringLiteral("7"));
-    QCOMPARE(field(r, grid, QStringLiteral("cell(0,0)")), QStringLiteral("Visites médicales"));
-    QCOMPARE(field(r, grid, QStringLiteral("cell(1,3)")), QStringLiteral("01/08/2009"));
-    QCOMPARE(field(r, grid, QStringLiteral("cell(4,2)")), QStringLiteral("TriploTest"));
-    QCOMPARE(field(r, grid, QStringLiteral("cell(4,4)")), QStringLiteral("23/10/2009"));
-    QCOMPARE(field(r, QStringLiteral("MSFlexGrid2"), QStringLiteral("cell(3,2)")), QStringLiteral("13/06/2010"));
-    QCOMPARE(field(r, QStringLiteral("conges_pre"), QStringLiteral("text")), QStringLiteral("21/02/2010"));
-    QCOMPARE(field(r, QStringLiteral("Label_med_1"), QStringLiteral("text")), QStringLiteral("Dr SESSION"));
-    QCOMPARE(field(r, QStringLiteral("Label_med_2"), QStringLiteral("text")), QStringLiteral("Paris"));
+    QCOMPARE(r.dumped(grid, QStringLiteral("rows")), QStringLiteral("19"));
+    QCOMPARE(r.dumped(grid, QStringLiteral("cols")), QStringLiteral("7"));
+    QCOMPARE(r.dumped(grid, QStringLiteral("cell(0,0)")), QStringLiteral("Visites médicales"));
+    QCOMPARE(r.dumped(grid, QStringLiteral("cell(1,3)")), QStringLiteral("01/08/2009"));
+    QCOMPARE(r.dumped(grid, QStringLiteral("cell(4,2)")), QStringLiteral("TriploTest"));
+    QCOMPARE(r.dumped(grid, QStringLiteral("cell(4,4)")), QStringLiteral("23/10/2009"));
+    QCOMPARE(r.dumped(QStringLiteral("MSFlexGrid2"), QStringLiteral("cell(3,2)")), QStringLiteral("13/06/2010"));
+    QCOMPARE(r.dumped(QStringLiteral("conges_pre"), QStringLiteral("text")), QStringLiteral("21/02/2010"));
+    QCOMPARE(r.dumped(QStringLiteral("Label_med_1"), QStringLiteral("text")), QStringLiteral("Dr SESSION"));
+    QCOMPARE(r.dumped(QStringLiteral("Label_med_2"), QStringLiteral("text")), QStringLiteral("Paris"));
 
     // The main window: hidden while the calendar is open, shown by "Dépistage T21" and Escape.
     const QStringList mains = r.linesStartingWith(QStringLiteral("dump Form1 "));
@@ -116,7 +103,7 @@ void TestCalendarSession::printedByItsMenu()
 {
     ReadyProgram p(false);
     forgetPrescriber();
-    const QString record = copyRecord(p);
+    const QString record = p.copyEarlierRecord();
     const SessionResult r = runSession(p.sandbox, QStringLiteral(
         "# the record named on the command line is shown first\n"
         "answer ok\n"
@@ -132,8 +119,8 @@ void TestCalendarSession::printedByItsMenu()
     const QStringList prompts = r.linesStartingWith(QStringLiteral("prompt message"));
     QCOMPARE(prompts.size(), 2);
     QVERIFY(prompts.at(1).contains(QStringLiteral("Voulez-vous imprimer le formulaire ?\\n\\n=> ")));
-    QCOMPARE(field(r, QStringLiteral("Frm_CAL"), QStringLiteral("visible")), QStringLiteral("0"));
-    QCOMPARE(field(r, QStringLiteral("Form1"), QStringLiteral("visible")), QStringLiteral("1"));
+    QCOMPARE(r.dumped(QStringLiteral("Frm_CAL"), QStringLiteral("visible")), QStringLiteral("0"));
+    QCOMPARE(r.dumped(QStringLiteral("Form1"), QStringLiteral("visible")), QStringLiteral("1"));
     QCOMPARE(QDir(p.sandbox.path(QStringLiteral("prints"))).entryList({QStringLiteral("*.pdf")}).size(), 1);
 }
 

@@ -15,19 +15,6 @@ using namespace testsupport;
 
 namespace {
 
-QString field(const SessionResult& r, const QString& name, const QString& key)
-{
-    return SessionResult::field(r.dump(name), key);
-}
-
-// The record of the earlier program version copied into the work folder.
-QString copyRecord(const ReadyProgram& p)
-{
-    const QString path = p.work + QStringLiteral("/serum.t21");
-    writeBytes(path, readBytes(dataPath(QStringLiteral("batch/serum.t21"))));
-    return path;
-}
-
 QString ini(const QString& section, const QString& key, const QString& path)
 {
     return api_Profiles::readIniText(section, key, QStringLiteral("<absent>"), path);
@@ -44,7 +31,7 @@ private slots:
 void TestPrescriptionsSession::sheetsFromTheToolbar()
 {
     ReadyProgram p(false);
-    const QString record = copyRecord(p);
+    const QString record = p.copyEarlierRecord();
     const SessionResult r = runSession(p.sandbox, QStringLiteral(
         "# the record named on the command line is shown first\n"
         "answer ok\n"
@@ -88,16 +75,16 @@ void TestPrescriptionsSession::sheetsFromTheToolbar()
     // is pre-filled for a patient without toxoplasmosis; the sample date is DDG + 3 months.
     QCOMPARE(SessionResult::field(triplo.at(0), QStringLiteral("visible")), QStringLiteral("1"));
     QCOMPARE(SessionResult::field(mains.at(0), QStringLiteral("visible")), QStringLiteral("0"));
-    QCOMPARE(field(r, QStringLiteral("Sero(0)"), QStringLiteral("text")), QStringLiteral("SéroDiagnostic de Toxoplasmose"));
-    QCOMPARE(field(r, QStringLiteral("Label_date"), QStringLiteral("text")), QStringLiteral("04/10/2009"));
+    QCOMPARE(r.dumped(QStringLiteral("Sero(0)"), QStringLiteral("text")), QStringLiteral("SéroDiagnostic de Toxoplasmose"));
+    QCOMPARE(r.dumped(QStringLiteral("Label_date"), QStringLiteral("text")), QStringLiteral("04/10/2009"));
     // The consent hides the request, which its "Ordonnance Triplotest" shows again.
     QCOMPARE(SessionResult::field(triplo.at(1), QStringLiteral("visible")), QStringLiteral("0"));
     QCOMPARE(SessionResult::field(triplo.at(2), QStringLiteral("visible")), QStringLiteral("1"));
-    QCOMPARE(field(r, QStringLiteral("label_info_1"), QStringLiteral("text")),
+    QCOMPARE(r.dumped(QStringLiteral("label_info_1"), QStringLiteral("text")),
              QStringLiteral("Le test doit être pratiqué le matin à jeun entre le 27 sept. 2009 et le 23 oct. 2009"));
     // "Morpho" closes the request (its lines saved) and opens the morphology request; closing
     // that shows the main window again.
-    QCOMPARE(field(r, QStringLiteral("Frm_MORPHO"), QStringLiteral("visible")), QStringLiteral("1"));
+    QCOMPARE(r.dumped(QStringLiteral("Frm_MORPHO"), QStringLiteral("visible")), QStringLiteral("1"));
     QCOMPARE(SessionResult::field(mains.at(1), QStringLiteral("visible")), QStringLiteral("1"));
     QCOMPARE(ini(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("0"), record), QStringLiteral("SéroDiagnostic de Toxoplasmose"));
     QCOMPARE(ini(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("DATE"), record), QStringLiteral("15/09/2009"));
@@ -109,12 +96,12 @@ void TestPrescriptionsSession::sheetsFromTheToolbar()
     QCOMPARE(r.linesStartingWith(QStringLiteral("dump FrmInfo_TRIPLO ")).size(), 2);
     // A new record closes the diabetes request without its closing writes: its lines never
     // reach the file (its opening wrote the date only).
-    QCOMPARE(field(r, QStringLiteral("frmBio_DIABETE"), QStringLiteral("visible")), QStringLiteral("1"));
+    QCOMPARE(r.dumped(QStringLiteral("frmBio_DIABETE"), QStringLiteral("visible")), QStringLiteral("1"));
     QCOMPARE(ini(QStringLiteral("ORDO_DIABETE"), QStringLiteral("DATE"), record), QStringLiteral("15/09/2009"));
     QCOMPARE(ini(QStringLiteral("ORDO_DIABETE"), QStringLiteral("0"), record), QStringLiteral("<absent>"));
     QCOMPARE(SessionResult::field(mains.at(2), QStringLiteral("visible")), QStringLiteral("1"));
     // The options console's header button runs the main window's header command.
-    QCOMPARE(field(r, QStringLiteral("Command18"), QStringLiteral("enabled")), QStringLiteral("1"));
+    QCOMPARE(r.dumped(QStringLiteral("Command18"), QStringLiteral("enabled")), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestPrescriptionsSession)

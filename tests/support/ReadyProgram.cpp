@@ -50,4 +50,11 @@ void typeIdentity(Form1& form, const QString& nom, const QString& prenom)
     emit w.Prenom->lineEdit()->editingFinished();
 }
 
+QString ReadyProgram::copyEarlierRecord() const
+{
+    const QString path = work + QStringLiteral("/serum.t21");
+    writeBytes(path, readBytes(dataPath(QStringLiteral("batch/serum.t21"))));
+    return path;
+}
+
 } // namespace testsupport

@@ -24,6 +24,9 @@ struct ReadyProgram {
     ~ReadyProgram();
     QString appIni() const;
     QString config() const { return work + QStringLiteral("/CONFIG"); }
+    // The earlier program version's record (tests/data/batch/serum.t21) copied into the work
+    // folder; its path.
+    QString copyEarlierRecord() const;
 };
 
 // Types a family name and a first name as a user does: each field's editing-finished rule runs.

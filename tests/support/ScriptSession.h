@@ -19,6 +19,8 @@ struct SessionResult {
     QString dump(const QString& name) const;
     // A field of a dump line: field(dump("rr_AGE"), "text") -> 1/384 a terme
     static QString field(const QString& dumpLine, const QString& key);
+    // A field of a control's first dump line: dumped("rr_AGE", "text") -> 1/384 a terme
+    QString dumped(const QString& name, const QString& key) const { return field(dump(name), key); }
 };
 
 // Runs the program with `script` (lines joined by newlines). `now` fixes the clock
