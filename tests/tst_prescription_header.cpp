@@ -50,6 +50,7 @@ private slots:
     void emptiedInputKeepsTheLine_data();
     void emptiedInputKeepsTheLine();
     void fontCancelKeepsTheText();
+    void lettersTheFileLacksTakeTheirClosestForm();
     void placeAndDate_data();
     void placeAndDate();
 };
@@ -261,6 +262,24 @@ void TestPrescriptionHeader::fontCancelKeepsTheText()
     QCOMPARE(stored(f, QStringLiteral("1_B")), QStringLiteral("Vrai"));
     QCOMPARE(line(&editor, 1)->text(), QStringLiteral("Gynécologie Obstétrique"));
     QVERIFY(line(&editor, 1)->font().bold());
+}
+
+void TestPrescriptionHeader::lettersTheFileLacksTakeTheirClosestForm()
+{
+    // The header file is Windows-1252: a name typed with other letters would come back with "?"
+    // in place of each. The line and the place take their closest form, shown as stored.
+    SheetFixture f;
+    HeaderEditor editor(f.record);
+    editor.open(false);
+    f.prompts->queue(QStringLiteral("Dr Świętek Łucja"));
+    f.prompts->queue(QStringLiteral("cancel"));
+    QTest::mouseClick(line(&editor, 0), Qt::LeftButton);
+    QCOMPARE(stored(f, QStringLiteral("0")), QStringLiteral("Dr Swietek Lucja"));
+    QCOMPARE(line(&editor, 0)->text(), QStringLiteral("Dr Swietek Lucja"));
+    f.prompts->queue(QStringLiteral("Łódź"));
+    f.prompts->queue(QStringLiteral("15/09/2009"));
+    editor.changePlace();
+    QCOMPARE(stored(f, QStringLiteral("LOCALITE")), QStringLiteral("Lódz"));
 }
 
 void TestPrescriptionHeader::placeAndDate_data()

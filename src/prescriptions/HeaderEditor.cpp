@@ -1,5 +1,6 @@
 #include "prescriptions/HeaderEditor.h"
 
+#include "core/IdentityInput.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "platform/Prompts.h"
@@ -107,8 +108,10 @@ void HeaderEditor::editLine(int line)
     if (line < 0 || line >= kHeaderLines)
         return;
     HeaderLine& current = m_header[std::size_t(line)];
-    const QString text = prompts::inputBox(QStringLiteral("Entrez la ligne ") + QString::number(line + 1),
-                                           QStringLiteral("ENTETE"), current.text);
+    // The line as the header file can store it: a letter Windows-1252 lacks becomes its closest
+    // form, so that every sheet shows what the editor shows.
+    const QString text = identityinput::storable(prompts::inputBox(
+        QStringLiteral("Entrez la ligne ") + QString::number(line + 1), QStringLiteral("ENTETE"), current.text));
     // An empty answer (or Cancel) changes nothing: a line is never emptied here.
     if (text.isEmpty())
         return;

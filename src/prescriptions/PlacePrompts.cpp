@@ -1,5 +1,6 @@
 #include "prescriptions/PlacePrompts.h"
 
+#include "core/IdentityInput.h"
 #include "platform/Prompts.h"
 #include "prescriptions/HeaderFile.h"
 
@@ -9,7 +10,9 @@ namespace {
 
 QString inputPlace(const QString& configFolder)
 {
-    return prompts::inputBox(QStringLiteral("Entrez la localité"), QStringLiteral("ENTETE"), readPlace(configFolder));
+    // As the header file can store it (see the header lines).
+    return identityinput::storable(
+        prompts::inputBox(QStringLiteral("Entrez la localité"), QStringLiteral("ENTETE"), readPlace(configFolder)));
 }
 
 } // namespace
