@@ -1,10 +1,12 @@
 #include "calendar/Frm_CAL.h"
 
+#include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "core/TwipSheet.h"
 #include "platform/FormPrinting.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
+#include "platform/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 
@@ -101,8 +102,7 @@ void setColumns(QTableWidget* g, std::initializer_list<int> widthsTwips)
 } // namespace
 
 Frm_CAL::Frm_CAL(OpenRecord& record)
-    : QMainWindow(record.mainWindow(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(record.mainWindow(), twips::kSheetWindowFlags),
       m_record(record)
 {
     setObjectName(QStringLiteral("Frm_CAL"));
@@ -112,32 +112,23 @@ Frm_CAL::Frm_CAL(OpenRecord& record)
     buildPage();
     // Fixed size: the sheet below the menu bar; Escape anywhere in the window closes it.
     twips::fixToPage(this, m_page);
-    if (QScreen* screen = record.mainWindow() ? record.mainWindow()->screen() : nullptr) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + qMax(0, (area.width() - width()) / 2), area.top());
-    }
+    if (record.mainWindow())
+        windowplacement::atTopOfScreen(this, record.mainWindow());
 }
 
 void Frm_CAL::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
     file->setObjectName(QStringLiteral("mnuFILE"));
-    auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(keys);
-        menu->addAction(a);
-        return a;
-    };
     // Disabled until CalendarCommands connects the patient's memos.
-    add(file, "mnuMEMO", QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_M))->setEnabled(false);
+    addMenuCommand(this, file, "mnuMEMO", QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_M))->setEnabled(false);
     file->addSeparator();
-    QAction* setup = add(file, "mnuPrint_CFG", QStringLiteral("&Configurer l'Impression"), {});
+    QAction* setup = addMenuCommand(this, file, "mnuPrint_CFG", QStringLiteral("&Configurer l'Impression"), {});
     connect(setup, &QAction::triggered, this, [] { prompts::service().pageSetup(printing::sharedPrinter()); });
-    QAction* print = add(file, "mnuPRINT", QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QAction* print = addMenuCommand(this, file, "mnuPRINT", QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(print, &QAction::triggered, this, &Frm_CAL::printSheet);
     file->addSeparator();
-    QAction* close = add(file, "mnuClose", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction* close = addMenuCommand(this, file, "mnuClose", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(close, &QAction::triggered, this, &QWidget::close);
 
     auto* printTop = new QAction(QStringLiteral("[IMPRIMER]"), this);

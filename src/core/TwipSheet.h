@@ -3,6 +3,7 @@
 // printed at its natural size comes out at the size its layout gives: the white page of a
 // fixed sheet window, and the placed labels and frames its layout is made of.
 #include <QString>
+#include <qnamespace.h>
 
 class QFont;
 class QGroupBox;
@@ -11,6 +12,10 @@ class QMainWindow;
 class QWidget;
 
 namespace twips {
+
+// A fixed sheet's frame: a title and a close button, no minimise or maximise button.
+inline constexpr Qt::WindowFlags kSheetWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // Twips to pixels at the widget's logical resolution, as the print maps them back.
 int px(const QWidget* w, int twips);

@@ -13,11 +13,6 @@ const QString kTreatments = QStringLiteral("ATCD_TTT");
 // A damaged N cannot make a load read without end: no history is that long.
 constexpr long long kMaxHistoryIndex = 9999;
 
-bool readFlag(const QString& key, bool fallback, const QString& path)
-{
-    return textforms::parseFlag(api_Profiles::readIniText(kDossier, key, textforms::flagText(fallback), path), fallback);
-}
-
 // A check box reads as ticked for "1" (any non-zero number).
 bool readBox(const QString& section, const QString& key, const QString& path)
 {
@@ -38,6 +33,11 @@ void appendHistory(QList<api_Profiles::IniValue>& out, const QString& section, c
 }
 
 } // namespace
+
+bool readDossierFlag(const QString& key, bool fallback, const QString& path)
+{
+    return textforms::parseFlag(api_Profiles::readIniText(kDossier, key, textforms::flagText(fallback), path), fallback);
+}
 
 QStringList pregnancyKeys()
 {
@@ -94,7 +94,7 @@ DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& 
     }
     v.groupe = api_Profiles::readIniText(kDossier, QStringLiteral("GROUPE"), {}, path);
     for (const DossierFlag& flag : dossierFlags())
-        v.*flag.value = readFlag(QString::fromLatin1(flag.key), flag.fallback, path);
+        v.*flag.value = readDossierFlag(QString::fromLatin1(flag.key), flag.fallback, path);
     v.glycaemiaDone = readBox(kDossier, QStringLiteral("GLYCEMIE_FAIT"), path);
     v.glycaemiaFasting = api_Profiles::readIniText(kDossier, QStringLiteral("GLYCEMIE_JEUN"), QStringLiteral("0"), path);
     v.glycaemiaPostLoad = api_Profiles::readIniText(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("0"), path);

@@ -55,6 +55,9 @@ struct DossierFlag {
     bool fallback;
 };
 const QList<DossierFlag>& dossierFlags();
+// One yes/no answer of the DOSSIER section of `path` ("Vrai", "True", "False", "0"...), or
+// `fallback` when absent or unreadable.
+bool readDossierFlag(const QString& key, bool fallback, const QString& path);
 
 // Reads the sections from `path` with their defaults; `pregnancyCount` rows of GROSSESSE_n are
 // read. An empty path gives the defaults. Never writes.

@@ -1,5 +1,6 @@
 #include "letters/LetterWindow.h"
 
+#include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "letters/LetterNaming.h"
 #include "platform/Clock.h"
@@ -25,15 +26,6 @@
 namespace letters {
 
 namespace {
-
-QAction* menuCommand(QMenu* menu, const char* name, const QString& caption, const QString& keys = {})
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!keys.isEmpty())
-        a->setShortcut(QKeySequence(keys));
-    return a;
-}
 
 void fillList(QListWidget* list, const QString& folder, const QString& pattern)
 {
@@ -115,16 +107,16 @@ void LetterWindow::build()
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
     file->setObjectName(QStringLiteral("mnu_FILKE"));
-    connect(menuCommand(file, "mnuDOSSIER", QStringLiteral("Ouvrir Dossier")), &QAction::triggered, this,
+    connect(addMenuCommand(file, "mnuDOSSIER", QStringLiteral("Ouvrir Dossier")), &QAction::triggered, this,
             [this] { if (openDossier) openDossier(); });
-    connect(menuCommand(file, "mnuCAL", QStringLiteral("Ouvrir Calendrier")), &QAction::triggered, this,
+    connect(addMenuCommand(file, "mnuCAL", QStringLiteral("Ouvrir Calendrier")), &QAction::triggered, this,
             [this] { if (openCalendar) openCalendar(); });
-    connect(menuCommand(file, "mnu_PRINT", QStringLiteral("&Imprimer"), QStringLiteral("Ctrl+P")), &QAction::triggered,
+    connect(addMenuCommand(file, "mnu_PRINT", QStringLiteral("&Imprimer"), QStringLiteral("Ctrl+P")), &QAction::triggered,
             this, &LetterWindow::print);
-    connect(menuCommand(file, "mnu_F_CLOSE", QStringLiteral("Fermer")), &QAction::triggered, this, &QWidget::close);
+    connect(addMenuCommand(file, "mnu_F_CLOSE", QStringLiteral("Fermer")), &QAction::triggered, this, &QWidget::close);
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Outils"));
     tools->setObjectName(QStringLiteral("mnu_OUTILS"));
-    connect(menuCommand(tools, "mnu_O_MODELES", QStringLiteral("Gérer les Modèles")), &QAction::triggered, this, [this] {
+    connect(addMenuCommand(tools, "mnu_O_MODELES", QStringLiteral("Gérer les Modèles")), &QAction::triggered, this, [this] {
         if (manageTemplates)
             manageTemplates(m_templates->currentItem() ? withoutRtf(m_templates->currentItem()->text()) : QString(), true);
     });

@@ -1,5 +1,6 @@
 #include "letters/TemplateWindow.h"
 
+#include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "letters/LetterNaming.h"
 #include "letters/TemplateInsertions.h"
@@ -36,15 +37,6 @@ namespace letters {
 using prompts::Icon;
 
 namespace {
-
-QAction* command(QMenu* menu, const char* name, const QString& caption, const QString& keys = {})
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!keys.isEmpty())
-        a->setShortcut(QKeySequence(keys));
-    return a;
-}
 
 bool loadRtf(QTextEdit* pane, const QString& path)
 {
@@ -174,34 +166,34 @@ void TemplateWindow::build()
 void TemplateWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
-    connect(command(file, "mnuNEW", QStringLiteral("&Nouveau"), QStringLiteral("Ctrl+N")), &QAction::triggered, this,
+    connect(addMenuCommand(file, "mnuNEW", QStringLiteral("&Nouveau"), QStringLiteral("Ctrl+N")), &QAction::triggered, this,
             &TemplateWindow::newTemplate);
-    connect(command(file, "mnuSAVE", QStringLiteral("&Enregistrer"), QStringLiteral("Ctrl+S")), &QAction::triggered, this,
+    connect(addMenuCommand(file, "mnuSAVE", QStringLiteral("&Enregistrer"), QStringLiteral("Ctrl+S")), &QAction::triggered, this,
             &TemplateWindow::save);
-    connect(command(file, "mnuPLAIN", QStringLiteral("&Texte Brut"), QStringLiteral("F5")), &QAction::triggered, this,
+    connect(addMenuCommand(file, "mnuPLAIN", QStringLiteral("&Texte Brut"), QStringLiteral("F5")), &QAction::triggered, this,
             &TemplateWindow::plainView);
-    connect(command(file, "mnuPREVIEW", QStringLiteral("&Aperçu"), QStringLiteral("F6")), &QAction::triggered, this,
+    connect(addMenuCommand(file, "mnuPREVIEW", QStringLiteral("&Aperçu"), QStringLiteral("F6")), &QAction::triggered, this,
             &TemplateWindow::preview);
-    connect(command(file, "mnuCLOSE", QStringLiteral("&Fermer"), QStringLiteral("Ctrl+I")), &QAction::triggered, this,
+    connect(addMenuCommand(file, "mnuCLOSE", QStringLiteral("&Fermer"), QStringLiteral("Ctrl+I")), &QAction::triggered, this,
             &QWidget::close);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Affichage"));
-    connect(command(view, "mnu_EDIT_ENTETE", QStringLiteral("&Entete")), &QAction::triggered, this,
+    connect(addMenuCommand(view, "mnu_EDIT_ENTETE", QStringLiteral("&Entete")), &QAction::triggered, this,
             [this] { m_headerPane->show(); showPreview(false); });
-    connect(command(view, "mnuView_TEXTE", QStringLiteral("Texte")), &QAction::triggered, this, [this] {
+    connect(addMenuCommand(view, "mnuView_TEXTE", QStringLiteral("Texte")), &QAction::triggered, this, [this] {
         m_headerPane->hide();
         showPreview(false);
     });
-    connect(command(view, "mnuVIEW_LETTRE", QStringLiteral("Lettre")), &QAction::triggered, this, [this] {
+    connect(addMenuCommand(view, "mnuVIEW_LETTRE", QStringLiteral("Lettre")), &QAction::triggered, this, [this] {
         m_headerPane->hide();
         m_text->hide();
         m_preview->show();
     });
-    connect(command(view, "mnuDECODE", QStringLiteral("Décodage Plain text")), &QAction::triggered, this,
+    connect(addMenuCommand(view, "mnuDECODE", QStringLiteral("Décodage Plain text")), &QAction::triggered, this,
             &TemplateWindow::showSource);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edition"));
-    connect(command(edit, "mnu_TEXTEBRUT", QStringLiteral("Annuler tous les styles"), QStringLiteral("Ctrl+Y")),
+    connect(addMenuCommand(edit, "mnu_TEXTEBRUT", QStringLiteral("Annuler tous les styles"), QStringLiteral("Ctrl+Y")),
             &QAction::triggered, this, [this] { m_text->setPlainText(m_text->toPlainText()); });
-    connect(command(edit, "mnu_UNDO", QStringLiteral("Annuler les modifications"), QStringLiteral("Ctrl+Z")),
+    connect(addMenuCommand(edit, "mnu_UNDO", QStringLiteral("Annuler les modifications"), QStringLiteral("Ctrl+Z")),
             &QAction::triggered, this, &TemplateWindow::chooseTemplate);
     QAction* clinora = menuBar()->addAction(QStringLiteral("Conversion &Clinora"));
     clinora->setObjectName(QStringLiteral("mnuCONV_CLINORA"));
@@ -214,15 +206,15 @@ void TemplateWindow::buildMenus()
     // The list's context menu.
     auto* listMenu = new QMenu(this);
     listMenu->setObjectName(QStringLiteral("popupFile1"));
-    connect(command(listMenu, "mnu_ENTETE_DFT", QStringLiteral("&Désigner ce fichier pointé comme fichier d'entête par défaut")),
+    connect(addMenuCommand(listMenu, "mnu_ENTETE_DFT", QStringLiteral("&Désigner ce fichier pointé comme fichier d'entête par défaut")),
             &QAction::triggered, this, &TemplateWindow::designateHeader);
-    connect(command(listMenu, "mnuLOAD", QStringLiteral("Remettre la liste des fichiers à jour")), &QAction::triggered, this,
+    connect(addMenuCommand(listMenu, "mnuLOAD", QStringLiteral("Remettre la liste des fichiers à jour")), &QAction::triggered, this,
             &TemplateWindow::refreshList);
-    connect(command(listMenu, "mnu_MOD_EXPLORE", QStringLiteral("Explorer le dossier des Modèles"), QStringLiteral("Ctrl+E")),
+    connect(addMenuCommand(listMenu, "mnu_MOD_EXPLORE", QStringLiteral("Explorer le dossier des Modèles"), QStringLiteral("Ctrl+E")),
             &QAction::triggered, this, [this] { desktop::service().exploreFolder(m_record.state().templatesFolder); });
-    connect(command(listMenu, "mnu_MOD_REN", QStringLiteral("&Renommer"), QStringLiteral("F2")), &QAction::triggered, this,
+    connect(addMenuCommand(listMenu, "mnu_MOD_REN", QStringLiteral("&Renommer"), QStringLiteral("F2")), &QAction::triggered, this,
             &TemplateWindow::renameTemplate);
-    connect(command(listMenu, "mnu_MOD_DEL", QStringLiteral("&Supprimer"), QStringLiteral("Shift+Del")), &QAction::triggered,
+    connect(addMenuCommand(listMenu, "mnu_MOD_DEL", QStringLiteral("&Supprimer"), QStringLiteral("Shift+Del")), &QAction::triggered,
             this, &TemplateWindow::deleteTemplate);
     addActions(listMenu->actions());
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -232,9 +224,9 @@ void TemplateWindow::buildMenus()
     // The insertion menu of the text and header panes.
     auto* insertion = new QMenu(QStringLiteral("&Insertion"), this);
     insertion->setObjectName(QStringLiteral("popupCHAMPS"));
-    connect(command(insertion, "mnu_INS_SELECTALL", QStringLiteral("&Seléctionner tout"), QStringLiteral("Ctrl+A")),
+    connect(addMenuCommand(insertion, "mnu_INS_SELECTALL", QStringLiteral("&Seléctionner tout"), QStringLiteral("Ctrl+A")),
             &QAction::triggered, this, [this] { m_text->selectAll(); });
-    connect(command(insertion, "mnu_INS_COPY", QStringLiteral("&Copier"), QStringLiteral("Ctrl+C")), &QAction::triggered,
+    connect(addMenuCommand(insertion, "mnu_INS_COPY", QStringLiteral("&Copier"), QStringLiteral("Ctrl+C")), &QAction::triggered,
             this, [this] {
                 QApplication::clipboard()->setText(m_text->toPlainText());
                 prompts::msgBox(QStringLiteral("Texte dans le presse papier"));
@@ -251,9 +243,9 @@ void TemplateWindow::buildMenus()
         a->setObjectName(item.name);
         connect(a, &QAction::triggered, this, [this, item] { insert(item); });
     }
-    connect(command(insertion, "mnuSAUVE", QStringLiteral("&Enregister les Modifications")), &QAction::triggered, this,
+    connect(addMenuCommand(insertion, "mnuSAUVE", QStringLiteral("&Enregister les Modifications")), &QAction::triggered, this,
             &TemplateWindow::save);
-    connect(command(insertion, "mnu_EDIT", QStringLiteral("EDITER"), QStringLiteral("Ctrl+W")), &QAction::triggered, this,
+    connect(addMenuCommand(insertion, "mnu_EDIT", QStringLiteral("EDITER"), QStringLiteral("Ctrl+W")), &QAction::triggered, this,
             [this] { m_edit->click(); });
     for (QTextEdit* pane : {m_text, m_headerPane})
         connect(pane, &QWidget::customContextMenuRequested, this,

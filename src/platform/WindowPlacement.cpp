@@ -32,4 +32,13 @@ void centreOn(QWidget* window, QWidget* owner)
     window->move(centred(window->size(), over, available));
 }
 
+void atTopOfScreen(QWidget* window, QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.left() + qMax(0, (area.width() - window->width()) / 2), area.top());
+}
+
 } // namespace windowplacement

@@ -11,5 +11,8 @@ namespace windowplacement {
 QPoint centred(const QSize& size, const QRect& over, const QRect& available);
 // Centres `window` on `owner` (on its screen when `owner` is null or hidden).
 void centreOn(QWidget* window, QWidget* owner);
+// Puts `window` at the top of the screen of `owner` (of its own screen when `owner` is null),
+// centred across it: a sheet one page high.
+void atTopOfScreen(QWidget* window, QWidget* owner);
 
 } // namespace windowplacement

@@ -1,11 +1,13 @@
 #include "prescriptions/AuditQuestionnaire.h"
 
+#include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "core/TwipSheet.h"
 #include "core/WidgetProps.h"
 #include "platform/FormPrinting.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
+#include "platform/WindowPlacement.h"
 #include "prescriptions/AuditQuestions.h"
 
 #include <QAction>
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 
@@ -37,20 +38,10 @@ constexpr int kGridTop = kMargin + kBandHeight + kMargin;
 constexpr int kSheetWidth = kGridWidth + 2 * kMargin;
 constexpr int kSheetHeight = kGridTop + kGridHeight + kMargin;
 
-QAction* command(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& keys = {})
-{
-    auto* a = new QAction(text, owner);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(keys);
-    menu->addAction(a);
-    return a;
-}
-
 } // namespace
 
 AuditQuestionnaire::AuditQuestionnaire(OpenRecord& record)
-    : QMainWindow(record.mainWindow(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(record.mainWindow(), twips::kSheetWindowFlags),
       m_record(record)
 {
     setObjectName(QStringLiteral("FrmInfo_AUDIT"));
@@ -66,14 +57,14 @@ void AuditQuestionnaire::buildMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
     file->setObjectName(QStringLiteral("mnuFICHIER"));
     // The questionnaire keeps no answer: there is nothing to save.
-    command(this, file, "mnu_SAVE", QStringLiteral("&Enregistrer"), QKeySequence(Qt::CTRL | Qt::Key_S))->setEnabled(false);
+    addMenuCommand(this, file, "mnu_SAVE", QStringLiteral("&Enregistrer"), QKeySequence(Qt::CTRL | Qt::Key_S))->setEnabled(false);
     file->addSeparator();
-    connect(command(this, file, "mnu_print_config", QStringLiteral("&Configurer l'impression")), &QAction::triggered, this,
+    connect(addMenuCommand(this, file, "mnu_print_config", QStringLiteral("&Configurer l'impression")), &QAction::triggered, this,
             [] { prompts::service().pageSetup(printing::sharedPrinter()); });
-    connect(command(this, file, "mnu_print", QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+    connect(addMenuCommand(this, file, "mnu_print", QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
             &QAction::triggered, this, &AuditQuestionnaire::printSheet);
     file->addSeparator();
-    connect(command(this, file, "mnu_CLOSE", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+    connect(addMenuCommand(this, file, "mnu_CLOSE", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, &QWidget::close);
 }
 
@@ -134,10 +125,7 @@ void AuditQuestionnaire::buildPage()
 
 void AuditQuestionnaire::openSheet()
 {
-    if (QScreen* screen = m_record.mainWindow() ? m_record.mainWindow()->screen() : this->screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + qMax(0, (area.width() - width()) / 2), area.top() + qMax(0, (area.height() - height()) / 2));
-    }
+    windowplacement::centreOn(this, nullptr);
     show();
     raise();
     activateWindow();

@@ -1,6 +1,7 @@
 #include "prescriptions/ConsentSheet.h"
 
 #include "calendar/Prescriber.h"
+#include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "core/TwipSheet.h"
@@ -10,6 +11,7 @@
 #include "platform/Print.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
+#include "platform/WindowPlacement.h"
 #include "prescriptions/SheetNavigation.h"
 #include "risk/T21HistoryOption.h"
 
@@ -22,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 
 namespace prescriptions {
@@ -77,28 +78,10 @@ void options(QWidget* parent, const QString& name, const QString& caption, const
     }
 }
 
-QAction* command(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& keys = {})
-{
-    auto* a = new QAction(text, owner);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(keys);
-    menu->addAction(a);
-    return a;
-}
-
-QAction* topLevel(QMainWindow* owner, const char* name, const QString& text)
-{
-    auto* a = new QAction(text, owner);
-    a->setObjectName(QString::fromLatin1(name));
-    owner->menuBar()->addAction(a);
-    return a;
-}
-
 } // namespace
 
 ConsentSheet::ConsentSheet(OpenRecord& record, SheetNavigation& nav)
-    : QMainWindow(record.mainWindow(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(record.mainWindow(), twips::kSheetWindowFlags),
       m_record(record), m_nav(nav)
 {
     setObjectName(QStringLiteral("FrmInfo_TRIPLO"));
@@ -113,15 +96,15 @@ void ConsentSheet::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
     file->setObjectName(QStringLiteral("mnuFICHIER"));
-    connect(command(this, file, "mnu_SAVE", QStringLiteral("&Enregistrer"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+    connect(addMenuCommand(this, file, "mnu_SAVE", QStringLiteral("&Enregistrer"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, &ConsentSheet::save);
     file->addSeparator();
-    connect(command(this, file, "mnu_print_config", QStringLiteral("&Configurer l'impression")), &QAction::triggered, this,
+    connect(addMenuCommand(this, file, "mnu_print_config", QStringLiteral("&Configurer l'impression")), &QAction::triggered, this,
             [] { prompts::service().pageSetup(printing::sharedPrinter()); });
-    connect(command(this, file, "mnu_print", QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+    connect(addMenuCommand(this, file, "mnu_print", QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
             &QAction::triggered, this, &ConsentSheet::printSheet);
     file->addSeparator();
-    connect(command(this, file, "mnu_CLOSE", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+    connect(addMenuCommand(this, file, "mnu_CLOSE", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, &QWidget::close);
 
     QMenu* ordos = menuBar()->addMenu(QStringLiteral("&Ordonnances"));
@@ -130,25 +113,25 @@ void ConsentSheet::buildMenus()
         close();
         m_nav.openTriploRequest();
     };
-    connect(command(this, ordos, "mnu_OrdoTriplo", QStringLiteral("Ordonnance &Triplotest")), &QAction::triggered, this,
+    connect(addMenuCommand(this, ordos, "mnu_OrdoTriplo", QStringLiteral("Ordonnance &Triplotest")), &QAction::triggered, this,
             toTriploRequest);
-    connect(command(this, ordos, "mnuMORPHO", QStringLiteral("&Morpho")), &QAction::triggered, this, [this] {
+    connect(addMenuCommand(this, ordos, "mnuMORPHO", QStringLiteral("&Morpho")), &QAction::triggered, this, [this] {
         m_nav.openMorphoRequest();
         hide();
     });
 
     m_fieldsMenu = menuBar()->addMenu(QStringLiteral("&Modifier Valeurs"));
     m_fieldsMenu->setObjectName(QStringLiteral("mnu_CHAMPS"));
-    connect(command(this, m_fieldsMenu, "opt_med_nom", QStringLiteral("&Nom du médecin")), &QAction::triggered, this,
+    connect(addMenuCommand(this, m_fieldsMenu, "opt_med_nom", QStringLiteral("&Nom du médecin")), &QAction::triggered, this,
             &ConsentSheet::editPrescriberName);
-    connect(command(this, m_fieldsMenu, "opt_med_ad", QStringLiteral("&Adresse du médecin")), &QAction::triggered, this,
+    connect(addMenuCommand(this, m_fieldsMenu, "opt_med_ad", QStringLiteral("&Adresse du médecin")), &QAction::triggered, this,
             &ConsentSheet::editPrescriberAddress);
-    connect(command(this, m_fieldsMenu, "mnu_DDG", QStringLiteral("Date de conception")), &QAction::triggered, this,
+    connect(addMenuCommand(this, m_fieldsMenu, "mnu_DDG", QStringLiteral("Date de conception")), &QAction::triggered, this,
             &ConsentSheet::editStartOfPregnancy);
 
-    connect(topLevel(this, "mnu_triplo_print", QStringLiteral("[&IMPRIMER]")), &QAction::triggered, this,
+    connect(addMenuBarCommand(this, "mnu_triplo_print", QStringLiteral("[&IMPRIMER]")), &QAction::triggered, this,
             &ConsentSheet::printSheet);
-    connect(topLevel(this, "mnu_Triplo", QStringLiteral("==> &Triplo")), &QAction::triggered, this, toTriploRequest);
+    connect(addMenuBarCommand(this, "mnu_Triplo", QStringLiteral("==> &Triplo")), &QAction::triggered, this, toTriploRequest);
 }
 
 void ConsentSheet::buildPage()
@@ -294,10 +277,7 @@ void ConsentSheet::openSheet()
 
 void ConsentSheet::raiseSheet()
 {
-    if (QScreen* screen = m_record.mainWindow() ? m_record.mainWindow()->screen() : this->screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + qMax(0, (area.width() - width()) / 2), area.top());
-    }
+    windowplacement::atTopOfScreen(this, m_record.mainWindow());
     show();
     raise();
     activateWindow();

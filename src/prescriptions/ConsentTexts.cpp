@@ -2,6 +2,7 @@
 
 #include "core/PregnancySnapshot.h"
 #include "core/TextForms.h"
+#include "dossier/DossierSections.h"
 
 namespace prescriptions {
 
@@ -14,12 +15,6 @@ const QString kTriplo = QStringLiteral("TRIPLO-TEST");
 constexpr int days(int weeks, int extraDays)
 {
     return weeks * 7 + extraDays;
-}
-
-bool readFlag(const QString& key, const QString& path)
-{
-    const QString stored = api_Profiles::readIniText(kDossier, key, QStringLiteral("0"), path);
-    return textforms::parseFlag(stored, false);
 }
 
 QString box(bool on)
@@ -142,11 +137,11 @@ ConsentParameters readConsentParameters(const QString& recordFile)
     ConsentParameters p;
     if (recordFile.isEmpty())
         return p;
-    p.tobacco = readFlag(QStringLiteral("TABAC"), recordFile);
-    p.diabetes = readFlag(QStringLiteral("ATCD_DIABETE"), recordFile);
-    p.folates = readFlag(QStringLiteral("B9"), recordFile);
-    p.nftn = readFlag(QStringLiteral("ATCD_NFTN"), recordFile);
-    p.t21 = readFlag(QStringLiteral("ATCD_T21"), recordFile);
+    p.tobacco = dossier::readDossierFlag(QStringLiteral("TABAC"), false, recordFile);
+    p.diabetes = dossier::readDossierFlag(QStringLiteral("ATCD_DIABETE"), false, recordFile);
+    p.folates = dossier::readDossierFlag(QStringLiteral("B9"), false, recordFile);
+    p.nftn = dossier::readDossierFlag(QStringLiteral("ATCD_NFTN"), false, recordFile);
+    p.t21 = dossier::readDossierFlag(QStringLiteral("ATCD_T21"), false, recordFile);
     p.origin = originFromText(api_Profiles::readIniText(kTriplo, QStringLiteral("ORIGINE"), QStringLiteral("0"), recordFile));
     return p;
 }

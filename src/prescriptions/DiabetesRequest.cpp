@@ -1,5 +1,6 @@
 #include "prescriptions/DiabetesRequest.h"
 
+#include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
 
@@ -88,22 +89,22 @@ void DiabetesRequest::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
     file->setObjectName(QStringLiteral("mnu_FILE"));
-    connect(addCommand(file, QStringLiteral("mnuMEMO"), QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_F2)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuMEMO"), QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_F2)),
             &QAction::triggered, this, [this] { nav().openMemo(QStringLiteral("DIABETE")); });
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnuENT_EDIT"), QStringLiteral("Editer Entête"), QKeySequence(Qt::Key_F2)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuENT_EDIT"), QStringLiteral("Editer Entête"), QKeySequence(Qt::Key_F2)),
             &QAction::triggered, this, [this] { nav().openHeaderEditor(false); });
-    connect(addCommand(file, QStringLiteral("mnuENT_UPDATE"), QStringLiteral("&Mettre à jour"), QKeySequence(Qt::Key_F5)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuENT_UPDATE"), QStringLiteral("&Mettre à jour"), QKeySequence(Qt::Key_F5)),
             &QAction::triggered, this, &RequestSheet::openSheet);
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnuPRINT"), QStringLiteral("Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuPRINT"), QStringLiteral("Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
             &QAction::triggered, this, &RequestSheet::print);
-    connect(addCommand(file, QStringLiteral("mnuPRINT_CONFIG"), QStringLiteral("&Configurer Impression")), &QAction::triggered,
+    connect(addMenuCommand(this, file, QStringLiteral("mnuPRINT_CONFIG"), QStringLiteral("&Configurer Impression")), &QAction::triggered,
             this, &RequestSheet::printSetUp);
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnuCLOSE"), QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuCLOSE"), QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QAction::triggered, this, &QWidget::close);
-    connect(addTopCommand(QStringLiteral("mnu_PRINT"), QStringLiteral("[IMPRIMER]")), &QAction::triggered, this,
+    connect(addMenuBarCommand(this, QStringLiteral("mnu_PRINT"), QStringLiteral("[IMPRIMER]")), &QAction::triggered, this,
             &RequestSheet::print);
 }
 

@@ -1,5 +1,6 @@
 #include "prescriptions/MorphoRequest.h"
 
+#include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
 
@@ -110,30 +111,30 @@ void MorphoRequest::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
     file->setObjectName(QStringLiteral("mnuFichier"));
-    connect(addCommand(file, QStringLiteral("mnuMEMEO"), QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_F2)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuMEMEO"), QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_F2)),
             &QAction::triggered, this, [this] { nav().openMemo(QStringLiteral("MORPHO")); });
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnuENT"), QStringLiteral("&Editer Entêtes"), QKeySequence(Qt::Key_F2)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuENT"), QStringLiteral("&Editer Entêtes"), QKeySequence(Qt::Key_F2)),
             &QAction::triggered, this, [this] { nav().openHeaderEditor(false); });
-    connect(addCommand(file, QStringLiteral("mnuENT_MAJP"), QStringLiteral("&Mettre à Jour"), QKeySequence(Qt::Key_F5)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuENT_MAJP"), QStringLiteral("&Mettre à Jour"), QKeySequence(Qt::Key_F5)),
             &QAction::triggered, this, &RequestSheet::openSheet);
     file->addSeparator();
     QMenu* ordos = file->addMenu(QStringLiteral("ORDOS"));
     ordos->setObjectName(QStringLiteral("mnuORDOS"));
-    connect(addCommand(ordos, QStringLiteral("mnuTriplo"), QStringLiteral("TriploTest"), QKeySequence(Qt::CTRL | Qt::Key_T)),
+    connect(addMenuCommand(this, ordos, QStringLiteral("mnuTriplo"), QStringLiteral("TriploTest"), QKeySequence(Qt::CTRL | Qt::Key_T)),
             &QAction::triggered, this, &MorphoRequest::toConsent);
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnu_Print_CFG"), QStringLiteral("&Configurer l'Impression")), &QAction::triggered,
+    connect(addMenuCommand(this, file, QStringLiteral("mnu_Print_CFG"), QStringLiteral("&Configurer l'Impression")), &QAction::triggered,
             this, &RequestSheet::printSetUp);
-    connect(addCommand(file, QStringLiteral("mnuPrint"), QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuPrint"), QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
             &QAction::triggered, this, &RequestSheet::print);
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnufermer"), QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnufermer"), QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, &QWidget::close);
 
-    connect(addTopCommand(QStringLiteral("mnuIMPRIMER"), QStringLiteral("[IMPRIMER]")), &QAction::triggered, this,
+    connect(addMenuBarCommand(this, QStringLiteral("mnuIMPRIMER"), QStringLiteral("[IMPRIMER]")), &QAction::triggered, this,
             &RequestSheet::print);
-    connect(addTopCommand(QStringLiteral("mnu_TRIPLO"), QStringLiteral("<== &Triplo Test")), &QAction::triggered, this,
+    connect(addMenuBarCommand(this, QStringLiteral("mnu_TRIPLO"), QStringLiteral("<== &Triplo Test")), &QAction::triggered, this,
             &MorphoRequest::toConsent);
 }
 

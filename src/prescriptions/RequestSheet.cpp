@@ -7,6 +7,7 @@
 #include "platform/Ini.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
+#include "platform/WindowPlacement.h"
 #include "prescriptions/PickList.h"
 #include "prescriptions/PlacePrompts.h"
 
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
@@ -42,8 +42,7 @@ void setListText(QComboBox* list, const QString& text)
 } // namespace
 
 RequestSheet::RequestSheet(OpenRecord& record, SheetNavigation& nav, SheetSpec spec)
-    : QMainWindow(record.mainWindow(), spec.fixedSize ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+    : QMainWindow(record.mainWindow(), spec.fixedSize ? twips::kSheetWindowFlags
                                                       : Qt::Window),
       m_record(record), m_nav(nav), m_spec(std::move(spec))
 {
@@ -101,23 +100,6 @@ void RequestSheet::addPrintedBox(QLabel* label)
     m_boxes << label;
 }
 
-QAction* RequestSheet::addCommand(QMenu* menu, const QString& name, const QString& text, const QKeySequence& keys)
-{
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    a->setShortcut(keys);
-    menu->addAction(a);
-    return a;
-}
-
-QAction* RequestSheet::addTopCommand(const QString& name, const QString& text)
-{
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    menuBar()->addAction(a);
-    return a;
-}
-
 void RequestSheet::enablePlaceClick()
 {
     connect(m_block.place, &ClickLabel::clicked, this, &RequestSheet::changePlace);
@@ -153,10 +135,7 @@ void RequestSheet::openSheet()
         setFixedSize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
     else
         resize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
-    if (QScreen* s = m_record.mainWindow() ? m_record.mainWindow()->screen() : screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.left() + qMax(0, (area.width() - width()) / 2), area.top());
-    }
+    windowplacement::atTopOfScreen(this, m_record.mainWindow());
 
     const QString config = m_record.configFolder();
     const Header header = readHeader(config);

@@ -71,8 +71,6 @@ protected:
     QComboBox* addRequestLine(int index, int left, int top, int width);
     // A boxed label whose box is removed while printing.
     void addPrintedBox(QLabel* label);
-    QAction* addCommand(QMenu* menu, const QString& name, const QString& text, const QKeySequence& keys = {});
-    QAction* addTopCommand(const QString& name, const QString& text);
     // The header lines' double click, the place line's click and the keys every sheet shares.
     void enablePlaceClick();
     // Documents dropped onto the window are filed with `prefix`.

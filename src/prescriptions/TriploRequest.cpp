@@ -1,5 +1,6 @@
 #include "prescriptions/TriploRequest.h"
 
+#include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "prescriptions/PlacePrompts.h"
@@ -115,34 +116,34 @@ void TriploRequest::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
     file->setObjectName(QStringLiteral("mnuFichier"));
-    connect(addCommand(file, QStringLiteral("mnuMEMO"), QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_F2)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuMEMO"), QStringLiteral("&Mémo"), QKeySequence(Qt::CTRL | Qt::Key_F2)),
             &QAction::triggered, this, [this] { nav().openMemo(QStringLiteral("TRIPLO")); });
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnuENT_EDIT"), QStringLiteral("Editer l'ntête"), QKeySequence(Qt::Key_F2)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuENT_EDIT"), QStringLiteral("Editer l'ntête"), QKeySequence(Qt::Key_F2)),
             &QAction::triggered, this, [this] { nav().openHeaderEditor(true); });
-    connect(addCommand(file, QStringLiteral("mnuENT_UPDATE"), QStringLiteral("Mettre à jour "), QKeySequence(Qt::Key_F5)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuENT_UPDATE"), QStringLiteral("Mettre à jour "), QKeySequence(Qt::Key_F5)),
             &QAction::triggered, this, &RequestSheet::openSheet);
     file->addSeparator();
     QMenu* ordos = file->addMenu(QStringLiteral("&ORDOS"));
     ordos->setObjectName(QStringLiteral("mnuORDOS"));
-    connect(addCommand(ordos, QStringLiteral("mnu_CONS"), QStringLiteral("&Consentement Triplo")), &QAction::triggered, this,
+    connect(addMenuCommand(this, ordos, QStringLiteral("mnu_CONS"), QStringLiteral("&Consentement Triplo")), &QAction::triggered, this,
             &TriploRequest::toConsent);
-    connect(addCommand(ordos, QStringLiteral("mnuMORPHO"), QStringLiteral("&Morpho"), QKeySequence(Qt::CTRL | Qt::Key_M)),
+    connect(addMenuCommand(this, ordos, QStringLiteral("mnuMORPHO"), QStringLiteral("&Morpho"), QKeySequence(Qt::CTRL | Qt::Key_M)),
             &QAction::triggered, this, &TriploRequest::toMorpho);
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnu_print_cfg"), QStringLiteral("&Configurer l'Impression")), &QAction::triggered,
+    connect(addMenuCommand(this, file, QStringLiteral("mnu_print_cfg"), QStringLiteral("&Configurer l'Impression")), &QAction::triggered,
             this, &RequestSheet::printSetUp);
-    connect(addCommand(file, QStringLiteral("mnuPRINT"), QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuPRINT"), QStringLiteral("&Imprimer"), QKeySequence(Qt::CTRL | Qt::Key_I)),
             &QAction::triggered, this, &RequestSheet::print);
     file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnuFERMER"), QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+    connect(addMenuCommand(this, file, QStringLiteral("mnuFERMER"), QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, &QWidget::close);
 
-    connect(addTopCommand(QStringLiteral("mnu_Ordo_Print"), QStringLiteral("[IMPRIMER]")), &QAction::triggered, this,
+    connect(addMenuBarCommand(this, QStringLiteral("mnu_Ordo_Print"), QStringLiteral("[IMPRIMER]")), &QAction::triggered, this,
             &RequestSheet::print);
-    connect(addTopCommand(QStringLiteral("mnu_CONSENTEMENT"), QStringLiteral("<== Consentement ")), &QAction::triggered, this,
+    connect(addMenuBarCommand(this, QStringLiteral("mnu_CONSENTEMENT"), QStringLiteral("<== Consentement ")), &QAction::triggered, this,
             &TriploRequest::toConsent);
-    connect(addTopCommand(QStringLiteral("mnu_Morpho"), QStringLiteral("==> &Morpho")), &QAction::triggered, this,
+    connect(addMenuBarCommand(this, QStringLiteral("mnu_Morpho"), QStringLiteral("==> &Morpho")), &QAction::triggered, this,
             &TriploRequest::toMorpho);
 }
 
