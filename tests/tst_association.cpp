@@ -188,7 +188,7 @@ void TstAssociation::recognisesSystemWideAssociation_data()
     QTest::addColumn<QString>("desktopEntry"); // under sys2/applications/fr.corvane.Velmarine.desktop
     QTest::addColumn<bool>("recognised");
 
-    const QString distFolder = QStringLiteral(VELMARINE_TEST_DATA "/../../dist/linux/");
+    const QString distFolder = testsupport::sourcePath(QStringLiteral("dist/linux/"));
     const QString package = QString::fromUtf8(readBytes(distFolder + "velmarine.xml"));
     const QString entry = QString::fromUtf8(readBytes(distFolder + "fr.corvane.Velmarine.desktop"));
     QVERIFY(!package.isEmpty() && !entry.isEmpty());

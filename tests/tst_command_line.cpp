@@ -1,5 +1,6 @@
 // The window's command line: record paths as the desktop passes them, scripted sessions,
 // --help / --version without a window, unknown options refused.
+#include "TestSupport.h"
 #include "mainwindow/CommandLine.h"
 
 #include <QProcess>
@@ -114,7 +115,7 @@ void TstCommandLine::program()
         env.remove(QString::fromLatin1(name));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VELMARINE_EXECUTABLE), arguments);
+    p.start(testsupport::programPath(), arguments);
     QVERIFY(p.waitForFinished(30000));
     const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
     const QString stdErr = QString::fromUtf8(p.readAllStandardError());

@@ -459,7 +459,7 @@ void TestFollowUpWindow::sentToRealServer()
 
     const QString out = dir.filePath(QStringLiteral("received.eml"));
     QProcess server;
-    server.start(kPython, {QStringLiteral(VELMARINE_TEST_DATA "/../smtp_server.py"), QStringLiteral("--cert"), cert,
+    server.start(kPython, {testsupport::sourcePath(QStringLiteral("tests/smtp_server.py")), QStringLiteral("--cert"), cert,
                            QStringLiteral("--key"), key, QStringLiteral("--out"), out, QStringLiteral("--user"),
                            QStringLiteral("moi"), QStringLiteral("--password"), QStringLiteral("s3cret")});
     QVERIFY(server.waitForStarted());

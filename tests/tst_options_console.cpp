@@ -269,7 +269,7 @@ void TestOptionsConsole::associationStep()
     const QString sys = p.sandbox.path("sys");
     qputenv("XDG_DATA_DIRS", sys.toUtf8());
     if (systemWide) {
-        const QString dist = QStringLiteral(VELMARINE_TEST_DATA "/../../dist/linux/");
+        const QString dist = testsupport::sourcePath(QStringLiteral("dist/linux/"));
         QVERIFY(writeBytes(sys + "/mime/packages/velmarine.xml", readBytes(dist + "velmarine.xml")));
         QVERIFY(writeBytes(sys + "/applications/fr.corvane.Velmarine.desktop",
                            readBytes(dist + "fr.corvane.Velmarine.desktop")));

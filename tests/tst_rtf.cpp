@@ -66,7 +66,7 @@ QString folded(QString text)
 QString corpusFolder()
 {
     const QString fromEnv = qEnvironmentVariable("VELMARINE_RTF_CORPUS");
-    for (const QString& candidate : {fromEnv, QStringLiteral(VELMARINE_SOURCE_DIR "/../shared/rtf-corpus"),
+    for (const QString& candidate : {fromEnv, testsupport::sourcePath(QStringLiteral("../shared/rtf-corpus")),
                                      QStringLiteral("/work/shared/rtf-corpus")})
         if (!candidate.isEmpty() && QDir(candidate + QStringLiteral("/files")).exists())
             return candidate;
@@ -591,7 +591,7 @@ void TestRtf::rtfTextCommand()
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VELMARINE_EXECUTABLE), arguments);
+    process.start(testsupport::programPath(), arguments);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), exitCode);
     QCOMPARE(process.readAllStandardOutput(), out);

@@ -68,7 +68,7 @@ SessionResult runSession(const Sandbox& sandbox, const QString& script, const QS
         env.insert(key, extraEnv.value(key));
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VELMARINE_EXECUTABLE),
+    process.start(testsupport::programPath(),
                   QStringList{QStringLiteral("--script"), scriptPath, QStringLiteral("--log"), logPath} + extraArgs);
     SessionResult result;
     if (!process.waitForFinished(120000)) {
@@ -93,7 +93,7 @@ BatchRun runBatch(const Sandbox& sandbox, const QStringList& args, const QString
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(sandbox.path(QStringLiteral("cwd")));
-    process.start(QStringLiteral(VELMARINE_EXECUTABLE), args);
+    process.start(testsupport::programPath(), args);
     BatchRun r;
     if (!process.waitForFinished(120000)) {
         process.kill();

@@ -11,6 +11,16 @@ QString dataPath(const QString& relative)
     return QStringLiteral(VELMARINE_TEST_DATA) + QLatin1Char('/') + relative;
 }
 
+QString programPath()
+{
+    return QStringLiteral(VELMARINE_EXECUTABLE);
+}
+
+QString sourcePath(const QString& relative)
+{
+    return QStringLiteral(VELMARINE_SOURCE_DIR) + QLatin1Char('/') + relative;
+}
+
 QByteArray readBytes(const QString& path)
 {
     QFile f(path);

@@ -8,6 +8,9 @@ namespace testsupport {
 
 // Folder of the hand-written test data (tests/data).
 QString dataPath(const QString& relative);
+// The program built beside the tests, and the source tree.
+QString programPath();
+QString sourcePath(const QString& relative);
 
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
