@@ -41,10 +41,13 @@ endforeach()
 # target. A target named in REUSE takes that target's precompiled header as it stands.
 function(velmarine_precompile_qt target)
   cmake_parse_arguments(ARG "" "REUSE" "HEADERS" ${ARGN})
+  # Named as <header>, never by an absolute path, so that the precompiled header's source is
+  # the same in every clone and ccache takes it (and every file built on it) from the cache.
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch)
   if(ARG_REUSE)
     target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE})
   else()
-    target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+    target_precompile_headers(${target} PRIVATE <PrecompiledQt.h> ${ARG_HEADERS})
   endif()
   if(VELMARINE_CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # Lets ccache see the precompiled header in the preprocessed text it hashes.

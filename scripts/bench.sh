@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="$root/build-bench"
-"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release
+"$root/scripts/build.sh" "$build" --target velmarine --target benchmarks -DCMAKE_BUILD_TYPE=Release
 export QT_QPA_PLATFORM=offscreen
 
 median_ms() { sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.1f", m/1000000}'; }
