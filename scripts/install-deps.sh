@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12 (as root, or through sudo).
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev qt6-pdf-dev libgl1-mesa-dev xvfb xauth fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream dpkg-dev file shared-mime-info man-db libxml2-utils qtkeychain-qt6-dev python3-aiosmtpd openssl)
+packages=(cmake g++ make ccache mold qt6-base-dev qt6-pdf-dev libgl1-mesa-dev xvfb xauth fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream dpkg-dev file shared-mime-info man-db libxml2-utils qtkeychain-qt6-dev python3-aiosmtpd openssl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
