@@ -1,14 +1,21 @@
 // Times the list files and long values a shared work folder can hold: 50,000 first names loaded
-// into the sorted first-name list, 40,000 laboratories written as the LABOS section of the
-// application INI file, and the load of a record whose DOSSIER value is 1 MB long.
+// into the sorted first-name list, the risk panel shown with them, the list opened and a letter
+// typed in it; 40,000 laboratories written as the LABOS section of the application INI file;
+// the load of a record whose DOSSIER value is 1 MB long.
 // Prints the median of each measure in milliseconds.
 #include "BenchSupport.h"
+#include "StubHost.h"
 #include "core/ListFiles.h"
+#include "platform/Clock.h"
 #include "platform/Ini.h"
+#include "platform/ScriptedPrompts.h"
 #include "records/RecordReader.h"
+#include "risk/RiskPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,6 +43,54 @@ QByteArray someName(int i)
     for (int k = 0; k < 7; ++k, n /= 26)
         name += char('A' + n % 26);
     return name + QByteArray::number(i);
+}
+
+// The panel built and shown as at start-up, its first-name list read from the file (none when
+// the path is empty).
+double showPanel(const QString& prenoms)
+{
+    bench::StubHost host;
+    RiskPanel panel(host);
+    panel.applyDefaults();
+    const double ms = timeMs([&] {
+        if (!prenoms.isEmpty())
+            listfiles::load(panel.widgets().Prenom, prenoms);
+        panel.show();
+        QApplication::processEvents();
+    });
+    return ms;
+}
+
+void typeKey(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+// Opens the first-name list of a shown panel and types letters in it, as the keyboard does.
+void timeTyping(const QString& prenoms, std::vector<double>& open, std::vector<double>& keys)
+{
+    bench::StubHost host;
+    RiskPanel panel(host);
+    panel.applyDefaults();
+    QComboBox* prenom = panel.widgets().Prenom;
+    listfiles::load(prenom, prenoms);
+    panel.show();
+    QApplication::processEvents();
+    open.push_back(timeMs([&] {
+        prenom->showPopup();
+        QApplication::processEvents();
+    }));
+    QWidget* list = prenom->view();
+    for (const QChar c : QStringLiteral("MARTINE")) {
+        keys.push_back(timeMs([&] { typeKey(list, c.unicode(), QString(c)); }));
+        keys.push_back(timeMs([&] { typeKey(list, Qt::Key_Backspace, {}); }));
+        typeKey(list, c.unicode(), QString(c));
+    }
+    prenom->hidePopup();
 }
 
 } // namespace
@@ -74,7 +129,21 @@ int main(int argc, char** argv)
         labWrite.push_back(timeMs([&] { api_Profiles::writeIniValues(labos, ini); }));
         longLoad.push_back(timeMs([&] { records::readRecord(record); }));
     }
+    clock_service::setFixed(QDateTime(QDate(2010, 6, 15), QTime(9, 0)));
+    prompts::ScriptedPromptGuard prompts;
+    std::vector<double> shownWith, shownWithout, open, keys;
+    showPanel({}); // the fonts and styles loaded once
+    for (int i = 0; i < runs; ++i) {
+        shownWithout.push_back(showPanel({}));
+        shownWith.push_back(showPanel(prenoms));
+        timeTyping(prenoms, open, keys);
+    }
+
     std::printf("load 50,000 first names (sorted list): median %.1f ms over %d (%d entries)\n", median(load), runs, loaded);
+    std::printf("risk panel shown with 50,000 first names: median %.1f ms, without the list %.1f ms: the list adds %.1f ms (aim under 100)\n",
+                median(shownWith), median(shownWithout), median(shownWith) - median(shownWithout));
+    std::printf("first-name list opened: median %.1f ms; a letter typed or erased in it: median %.1f ms, slowest %.1f ms (aim under 50)\n",
+                median(open), median(keys), *std::max_element(keys.begin(), keys.end()));
     std::printf("write 40,000 laboratories (one INI write): median %.1f ms over %d\n", median(labWrite), runs);
     std::printf("load a record with a 1 MB value:       median %.1f ms over %d\n", median(longLoad), runs);
     return 0;

@@ -5,7 +5,7 @@
 //   bench_risk_chain [changes]      (default 3000 of each)
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
-#include "core/OpenRecord.h"
+#include "StubHost.h"
 #include "risk/RiskPanel.h"
 
 #include <QApplication>
@@ -17,31 +17,6 @@
 #include <vector>
 
 namespace {
-
-class StubHost : public OpenRecord {
-public:
-    ProgramState& state() override { return m_state; }
-    const ProgramState& state() const override { return m_state; }
-    PregnancySnapshot snapshot() const override { return {}; }
-    void rebuildRecordName() override {}
-    void ValDefaut() override {}
-    QString statusPanel(const QString&) const override { return {}; }
-    void setStatusPanel(const QString&, const QString&) override {}
-    QString doctorName() const override { return QStringLiteral("Dr Banc"); }
-    bool isModified() const override { return false; }
-    void setModified() override {}
-    void clearModified() override {}
-    bool askAtStartUp() const override { return false; }
-    void setAskAtStartUp(bool) override {}
-    QWidget* mainWindow() override { return nullptr; }
-    void showMainWindow() override {}
-    void hideMainWindow() override {}
-    void printMainWindow() override {}
-    QAction* command(const QString&) const override { return nullptr; }
-
-private:
-    ProgramState m_state;
-};
 
 struct Timing {
     double median = 0;
@@ -97,7 +72,7 @@ int main(int argc, char** argv)
 
     clock_service::setFixed(QDateTime(QDate(2010, 6, 15), QTime(9, 0)));
     prompts::ScriptedPromptGuard prompts;
-    StubHost host;
+    bench::StubHost host;
     RiskPanel panel(host);
     panel.applyDefaults();
     panel.MontreSERO();

@@ -25,7 +25,14 @@ export VELMARINE_HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" VELMARIN
 "$build/velmarine" --script "$sandbox/quit.txt" >/dev/null 2>&1 # warm the caches
 program=$(time_runs 21 "$build/velmarine" --script "$sandbox/quit.txt" | median_ms)
 minimal=$(time_runs 21 "$build/bench/bench_minimal_qt" | median_ms)
-echo "start-up to the main window and scripted quit: median ${program} ms (minimal Qt Widgets program with one label: ${minimal} ms, ratio $(awk -v a="$program" -v b="$minimal" 'BEGIN{printf "%.2f", a/b}'))"
+echo "start-up to the main window and scripted quit: median ${program} ms (minimal Qt Widgets program with one label: ${minimal} ms, ratio $(awk -v a="$program" -v b="$minimal" 'BEGIN{printf "%.2f", a/b}'), aim 1.3 or less)"
+
+# The same with a practice's first-name list of 50,000 names (aim: under 100 ms more).
+awk 'BEGIN { srand(7); for (i = 0; i < 50000; i++) { n = ""; for (k = 0; k < 7; k++) n = n sprintf("%c", 65 + int(rand() * 26)); printf "%s%d\r\n", n, i } }' > "$sandbox/work/CONFIG/PRENOMS.TXT"
+with_names=$(time_runs 21 "$build/velmarine" --script "$sandbox/quit.txt" | median_ms)
+rm -f "$sandbox/work/CONFIG/PRENOMS.TXT"
+without_names=$(time_runs 21 "$build/velmarine" --script "$sandbox/quit.txt" | median_ms)
+echo "start-up with 50,000 first names: median ${with_names} ms, without ${without_names} ms: the list adds $(awk -v a="$with_names" -v b="$without_names" 'BEGIN{printf "%.1f", a-b}') ms (aim under 100)"
 
 # Benchmarks written as programs.
 for b in "$build"/bench/bench_*; do

@@ -39,6 +39,7 @@ void TestDocumentsSession::dropsDrivenByScript()
         "answer ok\n"
         "drop CN %2\n"
         "answer ok\n"
+        "click mnu_VIEW_DRAG\n"
         "drop Form_DRAG/Label8 \"%3\" %4\n"
         "quit\n").arg(record, scan, first, second));
     QVERIFY2(r.exitCode == 0, qPrintable(r.log.join(QLatin1Char('\n')) + r.errors));

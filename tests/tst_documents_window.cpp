@@ -137,8 +137,11 @@ void TestDocumentsWindow::scannedPdfFiledAndViewed()
     const QList<QListWidgetItem*> items = list->findItems(QStringLiteral("NUQUE__scan.pdf"), Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
     emit list->itemClicked(items.first());
-    QVERIFY(explorer->findChild<QPdfView*>(QStringLiteral("AcroPDF1"))->isVisible());
-    QPdfDocument* pdf = explorer->pdfDocument();
+    // The pages come from the PDF module, loaded on this first PDF file.
+    auto* pages = explorer->findChild<QPdfView*>(QStringLiteral("AcroPDF1"));
+    QVERIFY(pages);
+    QVERIFY(pages->isVisible());
+    QPdfDocument* pdf = pages->document();
     QCOMPARE(pdf->status(), QPdfDocument::Status::Ready);
     QCOMPARE(pdf->pageCount(), 1);
     const QImage page = pdf->render(0, pdf->pagePointSize(0).toSize());
@@ -242,7 +245,9 @@ void TestDocumentsWindow::docsButtonOpensExplorer()
     QCOMPARE(explorer->windowTitle(), p.patientFolder());
     QCOMPARE(explorer->currentFolder(), p.patientFolder());
     explorer->showFile(QStringLiteral("report.html"));
-    for (const char* viewer : {"AcroPDF1", "RichTextBox1", "Animation1"})
+    // No PDF was shown: the PDF module's pages are not even made.
+    QVERIFY(!explorer->findChild<QWidget*>(QStringLiteral("AcroPDF1")));
+    for (const char* viewer : {"RichTextBox1", "Animation1"})
         QVERIFY(!explorer->findChild<QWidget*>(QString::fromLatin1(viewer))->isVisible());
     QVERIFY(!explorer->findChild<QWidget*>(QStringLiteral("Picture1"))->isVisibleTo(explorer));
     explorer->findChild<QAction*>(QStringLiteral("mnuCLOSE"))->trigger();

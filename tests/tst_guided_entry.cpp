@@ -248,12 +248,20 @@ void TestGuidedEntry::sweepPutsEverythingBack()
     const QString risk = s.w.rr_CN->text(), crl = s.w.LCC->text(), nt = s.w.CN->text();
     auto* entry = s.form.panel()->findChild<GuidedEntry*>();
     QVERIFY(entry);
+    entry->setStepWait(0);
+    QList<int> lengths;
+    QStringList risks;
+    connect(s.w.sb_LCC, &QScrollBar::valueChanged, &s.form, [&](int value) {
+        lengths << value;
+        risks << s.w.rr_CN->text();
+    });
     s.trigger("mnuGetLCC");
     QVERIFY(entry->demonstrating());
     // The event loop runs meanwhile: the slider reaches its maximum, then comes back.
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.sb_LCC->value(), 84, 10000);
-    QVERIFY(s.w.rr_CN->text() != risk);
-    QTRY_VERIFY_WITH_TIMEOUT(!entry->demonstrating(), 10000);
+    QTRY_VERIFY(!entry->demonstrating());
+    QVERIFY(lengths.contains(84));
+    QCOMPARE(lengths.first(), 38); // from the shortest length up
+    QVERIFY(std::any_of(risks.begin(), risks.end(), [&](const QString& shown) { return shown != risk; }));
     QCOMPARE(s.w.sb_LCC->value(), 62);
     QCOMPARE(s.w.LCC->text(), crl);
     QCOMPARE(s.w.CN->text(), nt); // the measured translucency, not the median of 62 mm
@@ -283,14 +291,24 @@ void TestGuidedEntry::crlKeyHelpGoesUpAndBack()
 {
     Program s;
     const int start = s.w.sb_LCC->value();
+    auto* entry = s.form.panel()->findChild<GuidedEntry*>();
+    QVERIFY(entry);
+    entry->setStepWait(0);
+    QList<int> lengths;
+    connect(s.w.sb_LCC, &QScrollBar::valueChanged, &s.form, [&](int value) { lengths << value; });
     s.p.prompts->queue(QStringLiteral("ok"));
     s.trigger("mnuGetLCC_kb");
     const auto& help = s.p.prompts->records().first();
     QCOMPARE(help.text, QStringLiteral("Dans le champ de saisie tapez simplement le signe PLUS (+) ou le signe MOINS (-)"));
     QCOMPARE(help.title, QStringLiteral("Saisie Rapide de la LCC par le Clavier"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.sb_LCC->value(), start + 5, 6000);
-    auto* entry = s.form.panel()->findChild<GuidedEntry*>();
-    QTRY_VERIFY_WITH_TIMEOUT(!entry->demonstrating(), 8000);
+    QTRY_VERIFY(!entry->demonstrating());
+    // Five times "+", then five times "-".
+    QList<int> expected;
+    for (int i = 1; i <= 5; ++i)
+        expected << start + i;
+    for (int i = 4; i >= 0; --i)
+        expected << start + i;
+    QCOMPARE(lengths, expected);
     QCOMPARE(s.w.sb_LCC->value(), start);
 }
 

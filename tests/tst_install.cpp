@@ -41,6 +41,8 @@ const QStringList& installedFiles()
 {
     static const QStringList files = {
         "bin/velmarine",
+        "lib/velmarine/modules/velmarine_pdfviewer.so",
+        "lib/velmarine/modules/velmarine_mail.so",
         "share/applications/fr.corvane.Velmarine.desktop",
         "share/metainfo/fr.corvane.Velmarine.metainfo.xml",
         "share/mime/packages/velmarine.xml",
@@ -184,6 +186,9 @@ void TstInstall::debianPackage()
     QVERIFY2(depends.out.contains("libqt6widgets6"), qPrintable(depends.out));
     QVERIFY2(depends.out.contains("libc6"), qPrintable(depends.out));
     QVERIFY2(depends.out.contains("qt6-qpa-plugins"), qPrintable(depends.out));
+    // The modules' libraries, which the program loads only on first use.
+    for (const char* library : {"libqt6pdfwidgets6", "libqt6network6", "libqt6keychain1"})
+        QVERIFY2(depends.out.contains(QLatin1String(library)), qPrintable(depends.out));
 }
 
 QTEST_GUILESS_MAIN(TstInstall)

@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -386,10 +385,7 @@ void TstRecordsRead::hugeFile()
     while (bytes.size() < 30 * 1024 * 1024)
         bytes += line;
     bytes += "[T21]\r\nNuque Mesur\xE9" "e (mm)=2,3\r\nLongueur Cr\xE2nio-Caudale (mm)=63\r\n";
-    QElapsedTimer timer;
-    timer.start();
     const LoadedRecord r = loadUntouched(bytes);
-    qInfo("30 MB record read in %lld ms", timer.elapsed());
     QCOMPARE(r.nom, QString("GRAND"));
     QCOMPARE(r.nuqueTenths, std::optional<int>(23));
     QCOMPARE(r.longueurCC, std::optional<int>(63));

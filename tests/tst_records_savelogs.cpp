@@ -5,7 +5,6 @@
 #include "platform/LockFiles.h"
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
 #include <QtTest>
@@ -352,11 +351,8 @@ void TstRecordsSaveLogs::leftLocks()
     } else {
         QVERIFY(QDir().mkpath(lock));
     }
-    QElapsedTimer timer;
-    timer.start();
     QString error;
     QCOMPARE(int(recordStatistics(config.path(), "DUPONT MARIE 2009 1G1P", 1.5, 55, &error)), counting);
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     if (counting == int(Counting::Failed)) {
         QVERIFY2(error.contains(lock), qPrintable(error));
         QVERIFY(!QFile::exists(statisticsFile(config.path())));

@@ -1,5 +1,7 @@
 #include "core/ComboTyping.h"
 
+#include "core/ListFiles.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -98,7 +100,7 @@ private:
     void follow(const QString& text)
     {
         QAbstractItemView* view = m_combo->view();
-        const int found = text.isEmpty() ? -1 : m_combo->findText(text, Qt::MatchStartsWith);
+        const int found = listfiles::firstStartingWith(m_combo, text);
         if (found < 0) {
             view->clearSelection();
             view->setCurrentIndex(QModelIndex());

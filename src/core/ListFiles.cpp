@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QListView>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 #include <algorithm>
 
@@ -19,19 +21,56 @@ bool isSorted(const QComboBox* list)
     return list->property("sorted").toBool();
 }
 
+int compareEntries(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+// The first row whose entry is not before the text (afterEqual: not before nor equal to it), in
+// a sorted list.
+int boundOf(const QComboBox* list, const QString& text, bool afterEqual)
+{
+    int low = 0;
+    int high = list->count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int order = compareEntries(list->itemText(middle), text);
+        if (order < 0 || (afterEqual && order == 0))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 void addEntry(QComboBox* list, const QString& entry)
 {
-    if (!isSorted(list)) {
-        list->addItem(entry);
-        return;
-    }
-    int at = 0;
-    while (at < list->count() && QString::compare(list->itemText(at), entry, Qt::CaseInsensitive) <= 0)
-        ++at;
-    list->insertItem(at, entry);
+    // In a sorted list, after every entry equal to it without regard to case.
+    list->insertItem(isSorted(list) ? boundOf(list, entry, true) : list->count(), entry);
 }
 
 } // namespace
+
+void holdLongList(QComboBox* list)
+{
+    if (!list)
+        return;
+    list->setModel(new QStringListModel(list));
+    if (auto* view = qobject_cast<QListView*>(list->view()))
+        view->setUniformItemSizes(true);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
+int firstStartingWith(const QComboBox* list, const QString& text)
+{
+    if (!list || text.isEmpty())
+        return -1;
+    if (!isSorted(list))
+        return list->findText(text, Qt::MatchStartsWith);
+    // Entries that begin with the text follow one another from the first one not before it.
+    const int at = boundOf(list, text, false);
+    return at < list->count() && list->itemText(at).startsWith(text, Qt::CaseInsensitive) ? at : -1;
+}
 
 bool load(QComboBox* list, const QString& path)
 {
@@ -63,10 +102,12 @@ bool load(QComboBox* list, const QString& path)
     // The order one sorted insertion after another gives (after every entry equal without
     // regard to case), in one sort and one insertion of the whole list.
     if (isSorted(list))
-        std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
-    list->addItems(entries);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const QString& a, const QString& b) { return compareEntries(a, b) < 0; });
+    if (auto* strings = qobject_cast<QStringListModel*>(list->model()))
+        strings->setStringList(entries);
+    else
+        list->addItems(entries);
     list->setEditText(typed);
     return true;
 }
@@ -100,7 +141,11 @@ void addTypedEntry(QComboBox* list)
     list->setEditText(typed);
     if (typed.isEmpty())
         return;
-    for (int i = 0; i < list->count(); ++i)
+    const bool sorted = isSorted(list);
+    // Entries equal to it in capitals are among those equal to it without regard to case.
+    const int from = sorted ? boundOf(list, typed, false) : 0;
+    const int to = sorted ? boundOf(list, typed, true) : list->count();
+    for (int i = from; i < to; ++i)
         if (list->itemText(i).toUpper() == typed)
             return;
     const QSignalBlocker block(list);

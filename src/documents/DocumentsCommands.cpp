@@ -37,7 +37,6 @@ DocumentsCommands::DocumentsCommands(OpenRecord& record, RecordCommands& command
     , m_commands(commands)
 {
     setObjectName(QStringLiteral("DocumentsCommands"));
-    m_bar = new DragBar(record.mainWindow(), filer(), [this](const QString& prefix) { openLastFiled(prefix); });
     connectMainTargets();
     connectMenus();
     m_mainWindow = record.mainWindow();
@@ -123,20 +122,22 @@ DocumentsExplorer* DocumentsCommands::openExplorer(const QString& folder, const 
     return explorer;
 }
 
-DragBar* DocumentsCommands::bar() const
+DragBar* DocumentsCommands::bar()
 {
+    // Made when first shown: a window nobody opens costs nothing at start-up.
+    if (!m_bar)
+        m_bar = new DragBar(m_record.mainWindow(), filer(), [this](const QString& prefix) { openLastFiled(prefix); });
     return m_bar;
 }
 
 void DocumentsCommands::showBar(bool shown)
 {
     m_barWanted = shown;
-    if (!m_bar)
-        return;
     if (shown) {
+        bar();
         placeBar();
         m_bar->show();
-    } else {
+    } else if (m_bar) {
         m_bar->hide();
     }
 }

@@ -32,7 +32,7 @@ public:
 
     // The documents explorer on `folder`; `caption` empty gives "Explorateur".
     DocumentsExplorer* openExplorer(const QString& folder, const QString& caption);
-    DragBar* bar() const;
+    DragBar* bar();
     // Shows or hides the bar as the menu's tick says (start-up).
     void showBar(bool shown);
 

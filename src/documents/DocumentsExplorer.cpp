@@ -2,6 +2,7 @@
 
 #include "core/Windows1252.h"
 #include "documents/ExplorerRules.h"
+#include "documents/PdfViewer.h"
 #include "platform/Desktop.h"
 #include "platform/FileChecks.h"
 #include "platform/Paths.h"
@@ -19,8 +20,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -103,12 +102,7 @@ DocumentsExplorer::DocumentsExplorer(QWidget* owner, const QString& folder, cons
 
     // The viewers share one area right of the lists.
     auto* viewers = new QVBoxLayout;
-    m_pdf = new QPdfDocument(this);
-    m_pdfView = new QPdfView(central);
-    m_pdfView->setObjectName(QStringLiteral("AcroPDF1"));
-    m_pdfView->setDocument(m_pdf);
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_viewers = viewers;
     m_pictureArea = new QScrollArea(central);
     m_picture = new QLabel(m_pictureArea);
     m_picture->setObjectName(QStringLiteral("Picture1"));
@@ -121,8 +115,7 @@ DocumentsExplorer::DocumentsExplorer(QWidget* owner, const QString& folder, cons
     m_video->setToolTip(QStringLiteral("Cliquez pour Arrêter/Recommencer"));
     m_video->setAlignment(Qt::AlignCenter);
     m_video->installEventFilter(this);
-    for (QWidget* v : {static_cast<QWidget*>(m_pdfView), static_cast<QWidget*>(m_pictureArea), static_cast<QWidget*>(m_text),
-                       static_cast<QWidget*>(m_video)})
+    for (QWidget* v : {static_cast<QWidget*>(m_pictureArea), static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_video)})
         viewers->addWidget(v, 1);
     columns->addLayout(viewers, 3);
     setCentralWidget(central);
@@ -179,9 +172,27 @@ void DocumentsExplorer::refreshList()
     m_files->addItems(paths::listFiles(m_folder, m_pattern));
 }
 
+DocumentsExplorer::~DocumentsExplorer() = default;
+
+PdfViewer* DocumentsExplorer::pdfViewer(QString* error)
+{
+    if (m_pdf)
+        return m_pdf.get();
+    PdfViewerModule* module = pdfViewerModule(error);
+    if (!module)
+        return nullptr;
+    m_pdf = module->makeViewer(centralWidget());
+    QWidget* pages = m_pdf->widget();
+    pages->setObjectName(QStringLiteral("AcroPDF1"));
+    pages->hide();
+    m_viewers->addWidget(pages, 1);
+    return m_pdf.get();
+}
+
 void DocumentsExplorer::hideViewers()
 {
-    m_pdfView->hide();
+    if (m_pdf)
+        m_pdf->widget()->hide();
     m_pictureArea->hide();
     m_text->hide();
     m_video->hide();
@@ -203,10 +214,13 @@ QString DocumentsExplorer::loadIntoViewer(const QString& path)
     case Viewer::None:
         return {};
     case Viewer::Pdf: {
-        m_pdf->close();
-        if (const QPdfDocument::Error e = m_pdf->load(path); e != QPdfDocument::Error::None)
+        QString error;
+        PdfViewer* pages = pdfViewer(&error);
+        if (!pages)
+            return error;
+        if (!pages->load(path))
             return QStringLiteral("Document PDF illisible : %1").arg(path);
-        m_pdfView->show();
+        pages->widget()->show();
         return {};
     }
     case Viewer::Picture: {

@@ -276,6 +276,7 @@ void FollowUpWindow::build()
     m_prenom->setObjectName(QStringLiteral("NPrenom"));
     m_prenom->setEditable(true);
     m_prenom->setInsertPolicy(QComboBox::NoInsert);
+    listfiles::holdLongList(m_prenom);
     nameRow->addRow(QStringLiteral("Prénom"), m_prenom);
     m_poids = new QLineEdit(enfant);
     m_poids->setObjectName(QStringLiteral("Npoids"));

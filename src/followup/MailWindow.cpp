@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFormLayout>
-#include <QHostInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -334,7 +334,7 @@ void MailWindow::send()
     account.port = quint16(port > 0 && port < 65536 ? port : 25);
     account.user = ApiRegKey::read(QStringLiteral("SMTP_USER"));
 
-    m_sending = new Sending(mail, account, QHostInfo::localHostName(), this);
+    m_sending = new Sending(mail, account, QSysInfo::machineHostName(), this);
     // Whatever the end of the send, the mail window closes after it.
     connect(m_sending, &QDialog::finished, this, [this] {
         m_sending = nullptr;

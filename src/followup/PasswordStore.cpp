@@ -1,13 +1,20 @@
 #include "followup/PasswordStore.h"
 
-#include <QPointer>
-#include <qt6keychain/keychain.h>
+#include "followup/MailModule.h"
+
+#include <QTimer>
 
 namespace followup::passwords {
 
 namespace {
 
 const QString kService = QStringLiteral("Velmarine");
+
+// Without the mail module no store answers: `done` still comes from the event loop.
+void later(QObject* context, std::function<void()> done)
+{
+    QTimer::singleShot(0, context, std::move(done));
+}
 
 } // namespace
 
@@ -18,32 +25,20 @@ QString accountKey(const QString& host, const QString& user)
 
 void read(QObject* context, const QString& key, std::function<void(const QString&)> done)
 {
-    auto* job = new QKeychain::ReadPasswordJob(kService);
-    job->setAutoDelete(true);
-    // Never the plain-text fallback: a password the store cannot keep is asked for again.
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    QPointer<QObject> guard(context);
-    QObject::connect(job, &QKeychain::Job::finished, context, [job, guard, done](QKeychain::Job*) {
-        if (guard)
-            done(job->error() == QKeychain::NoError ? job->textData() : QString());
-    });
-    job->start();
+    QString error;
+    if (MailModule* module = mailModule(&error))
+        module->readPassword(context, kService, key, std::move(done));
+    else
+        later(context, [done] { done({}); });
 }
 
 void write(QObject* context, const QString& key, const QString& password, std::function<void(bool)> done)
 {
-    auto* job = new QKeychain::WritePasswordJob(kService);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    job->setTextData(password);
-    QPointer<QObject> guard(context);
-    QObject::connect(job, &QKeychain::Job::finished, context, [job, guard, done](QKeychain::Job*) {
-        if (guard)
-            done(job->error() == QKeychain::NoError);
-    });
-    job->start();
+    QString error;
+    if (MailModule* module = mailModule(&error))
+        module->writePassword(context, kService, key, password, std::move(done));
+    else
+        later(context, [done] { done(false); });
 }
 
 } // namespace followup::passwords

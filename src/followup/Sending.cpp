@@ -5,7 +5,6 @@
 #include "platform/Prompts.h"
 
 #include <QPushButton>
-#include <QSslSocket>
 #include <QVBoxLayout>
 
 using prompts::Answer;
@@ -84,14 +83,23 @@ void Sending::connectToServer(const QString& password)
     env.message = m_message;
     env.user = m_account.user;
     env.password = password;
-    env.tlsAvailable = QSslSocket::supportsSsl();
+    QString error;
+    MailModule* module = mailModule(&error);
+    if (!module) {
+        prompts::msgBox(error + QStringLiteral("\r\nLe message n'est pas envoyé."), QStringLiteral("Envoi de la fiche"),
+                        Icon::Error);
+        end(false);
+        return;
+    }
+    env.tlsAvailable = module->supportsTls();
     m_dialogue = std::make_unique<SmtpDialogue>(env);
 
-    m_socket = new QSslSocket(this);
-    connect(m_socket, &QSslSocket::connected, this, [this] { m_dialogue->connected(); });
-    connect(m_socket, &QSslSocket::readyRead, this, &Sending::onReadyRead);
-    connect(m_socket, &QSslSocket::encrypted, this, [this] { apply(m_dialogue->tlsStarted()); });
-    connect(m_socket, &QSslSocket::errorOccurred, this, &Sending::onError);
+    MailConnection::Events events;
+    events.connected = [this] { m_dialogue->connected(); };
+    events.readyRead = [this] { onReadyRead(); };
+    events.encrypted = [this] { apply(m_dialogue->tlsStarted()); };
+    events.error = [this] { onError(); };
+    m_socket = module->makeConnection(std::move(events));
     m_dialogue->connectionRequested();
     m_socket->connectToHost(m_account.host, m_account.port);
 }

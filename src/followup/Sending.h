@@ -3,13 +3,13 @@
 // driven by its signals on this thread (no blocking wait, no time-out: the user cancels).
 // The certificate of a TLS connection is checked against the system's authorities.
 #include "followup/MailMessage.h"
+#include "followup/MailModule.h"
 #include "followup/SmtpDialogue.h"
 
 #include <QDialog>
 #include <memory>
 
 class QPushButton;
-class QSslSocket;
 
 namespace followup {
 
@@ -48,7 +48,7 @@ private:
     QString m_localHost;
     QByteArray m_message;
     std::unique_ptr<SmtpDialogue> m_dialogue;
-    QSslSocket* m_socket = nullptr;
+    std::unique_ptr<MailConnection> m_socket;
     QPushButton* m_cancel = nullptr;
     bool m_ended = false;
 };

@@ -145,7 +145,7 @@ void GuidedEntry::sweep(QScrollBar* slider, int step, int waitMs, const QList<QS
     QList<TimedSteps::Step> steps;
     for (int value : TimedSteps::sweepValues(slider->minimum(), slider->maximum(), step))
         steps << [slider, value] { slider->setValue(value); };
-    m_steps->start(steps, waitMs, [this, kept, recordFile, recordPath] {
+    m_steps->start(steps, stepWait(waitMs), [this, kept, recordFile, recordPath] {
         if (m_record.state().recordFile != recordFile || m_record.state().recordPath != recordPath)
             return;
         for (const auto& [s, value] : kept) {
@@ -191,7 +191,7 @@ void GuidedEntry::crlKeyHelp()
     for (QChar sign : {QLatin1Char('+'), QLatin1Char('-')})
         for (int i = 0; i < 5; ++i)
             steps << [field, sign] { sendKey(field, sign); };
-    m_steps->start(steps, 500, {});
+    m_steps->start(steps, stepWait(500), {});
 }
 
 void GuidedEntry::nuchalKeyHelp()

@@ -28,6 +28,9 @@ public:
 
     // True while a sweep or a key demonstration runs.
     bool demonstrating() const;
+    // The wait between the steps of every demonstration, in place of each one's own pace (tests
+    // run them without real waiting); a negative value gives each its own again.
+    void setStepWait(int waitMs) { m_stepWaitMs = waitMs; }
 
 private:
     // Sweeps `slider` over its range and puts back, at the end, the values `keep` names (the
@@ -36,5 +39,8 @@ private:
 
     OpenRecord& m_record;
     RiskPanel& m_panel;
+    int stepWait(int ownMs) const { return m_stepWaitMs >= 0 ? m_stepWaitMs : ownMs; }
+
     TimedSteps* m_steps = nullptr;
+    int m_stepWaitMs = -1;
 };

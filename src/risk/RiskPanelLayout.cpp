@@ -5,6 +5,7 @@
 #include "core/ComboTyping.h"
 #include "core/FrenchDateEdit.h"
 #include "core/HeldWidth.h"
+#include "core/ListFiles.h"
 #include "core/WidgetProps.h"
 
 #include <QAction>
@@ -158,6 +159,7 @@ QGroupBox* RiskPanel::buildPatientFrame()
                        QStringLiteral("Nom du patient (Pour déprotéger la génération automatique du nom du fichier, double Cliquer)"));
     m_w.Nom->setMaxLength(30);
     m_w.Prenom = makeCombo(frame, "Prenom", {}, true);
+    listfiles::holdLongList(m_w.Prenom); // a practice's list holds tens of thousands of names
     m_w.Prenom->setProperty("sorted", true);
     m_w.Prenom->setEditText(QString());
     m_w.Code = makeLine(frame, "Code", QStringLiteral("Code distinctif du Type 1G1P 2009"));
@@ -357,6 +359,7 @@ QWidget* RiskPanel::buildSerumArea()
     m_w.RV_MS = makeLine(frame, "RV_MS", QStringLiteral("Rapport de Vraisemblance du Triplo Test (= Risque de l'age / TriploTest)"), true);
 
     m_w.listLABOS = makeCombo(frame, "listLABOS", {}, true);
+    listfiles::holdLongList(m_w.listLABOS);
     m_w.listLABOS->setToolTip(QStringLiteral("Entrez le nom d'un Labo (validez avec TAB)"));
     m_w.listLABOS->setEditText(QStringLiteral("Labo"));
 
