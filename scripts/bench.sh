@@ -22,6 +22,10 @@ printf '[VELMARINE]\r\nDOSSIER_TRAVAIL=%s\r\nDossier de Travail=%s\r\n' "$sandbo
 printf '[VELMARINE]\r\nVERSION=%s\r\n' "$(sed -n 's/^project(velmarine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" > "$sandbox/home/velmarine.ini"
 printf 'quit\n' > "$sandbox/quit.txt"
 export VELMARINE_HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" VELMARINE_LOCK_DIR="$sandbox/run"
+# Both programs on one offscreen screen of a laptop's size (Qt's default offscreen screen is
+# 800 x 600, smaller than the main window, which would then be measured shrinking its content).
+printf '{ "screens": [ { "name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpiX": 96, "logicalDpiY": 96 } ] }\n' > "$sandbox/screen.json"
+export QT_QPA_PLATFORM="offscreen:configfile=$sandbox/screen.json"
 "$build/velmarine" --script "$sandbox/quit.txt" >/dev/null 2>&1 # warm the caches
 program=$(time_runs 21 "$build/velmarine" --script "$sandbox/quit.txt" | median_ms)
 minimal=$(time_runs 21 "$build/bench/bench_minimal_qt" | median_ms)
@@ -33,6 +37,7 @@ with_names=$(time_runs 21 "$build/velmarine" --script "$sandbox/quit.txt" | medi
 rm -f "$sandbox/work/CONFIG/PRENOMS.TXT"
 without_names=$(time_runs 21 "$build/velmarine" --script "$sandbox/quit.txt" | median_ms)
 echo "start-up with 50,000 first names: median ${with_names} ms, without ${without_names} ms: the list adds $(awk -v a="$with_names" -v b="$without_names" 'BEGIN{printf "%.1f", a-b}') ms (aim under 100)"
+export QT_QPA_PLATFORM=offscreen
 
 # Benchmarks written as programs.
 for b in "$build"/bench/bench_*; do

@@ -145,6 +145,47 @@ void gear(QPainter& p)
     p.drawEllipse(c, 2, 2);
 }
 
+void newDocument(QPainter& p)
+{
+    p.setBrush(kPaper);
+    p.drawPolygon(QPolygonF{QPointF(3.5, 1.5), QPointF(9.5, 1.5), QPointF(12.5, 4.5), QPointF(12.5, 14.5), QPointF(3.5, 14.5)});
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{QPointF(9.5, 1.5), QPointF(9.5, 4.5), QPointF(12.5, 4.5)});
+    p.setPen(QPen(kAccent, 1.4));
+    p.drawLine(QPointF(8, 7), QPointF(8, 12));
+    p.drawLine(QPointF(5.5, 9.5), QPointF(10.5, 9.5));
+}
+
+void openFolder(QPainter& p)
+{
+    p.setBrush(QColor(0xd9, 0xb0, 0x5b));
+    p.drawPolygon(QPolygonF{QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5), QPointF(13.5, 13.5),
+                            QPointF(1.5, 13.5)});
+    p.setBrush(QColor(0xf0, 0xcd, 0x7a));
+    p.drawPolygon(QPolygonF{QPointF(1.5, 13.5), QPointF(4, 7.5), QPointF(15, 7.5), QPointF(13.5, 13.5)});
+}
+
+void floppyDisk(QPainter& p)
+{
+    p.setBrush(kAccent);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1, 1);
+    page(p, QRectF(4, 1.5, 8, 5));
+    p.setBrush(QColor(0xb8, 0xbe, 0xc6));
+    p.drawRect(QRectF(3.5, 9, 9, 5.5));
+    p.setBrush(kInk);
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(9.5, 2.5, 1.5, 3));
+}
+
+void exitDoor(QPainter& p)
+{
+    p.setBrush(QColor(0xb8, 0xbe, 0xc6));
+    p.drawRect(QRectF(1.5, 1.5, 8, 13));
+    p.setPen(QPen(QColor(0xc0, 0x39, 0x2b), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(6, 8), QPointF(14.5, 8));
+    p.drawPolyline(QPolygonF{QPointF(11.5, 5), QPointF(14.5, 8), QPointF(11.5, 11)});
+}
+
 } // namespace
 
 QIcon icon(const QString& themeName)
@@ -152,7 +193,8 @@ QIcon icon(const QString& themeName)
     static const std::pair<const char*, void (*)(QPainter&)> kDrawings[] = {
         {"changes-prevent", padlock},       {"document-print", printer}, {"document-page-setup", pageSetup},
         {"edit-copy", copy},                {"edit-paste", paste},       {"accessories-calculator", calculator},
-        {"preferences-system", gear},
+        {"preferences-system", gear},       {"document-new", newDocument}, {"document-open", openFolder},
+        {"document-save", floppyDisk},      {"document-save-as", floppyDisk}, {"application-exit", exitDoor},
     };
     for (const auto& [name, draw] : kDrawings)
         if (themeName == QLatin1String(name))

@@ -171,16 +171,17 @@ struct IconName {
 };
 
 // Freedesktop icon names; the fallback is the style's nearest standard icon (SP_CustomBase: the
-// program's own drawing).
+// program's own drawing, which the toolbar's commands take: the style reads its icons from image
+// files, too slow for the first window).
 constexpr QStyle::StandardPixmap kNoFallback = QStyle::SP_CustomBase;
 const IconName kIcons[] = {
-    {"Nouveau", "document-new", QStyle::SP_FileIcon},
-    {"mnuNEW", "document-new", QStyle::SP_FileIcon},
-    {"Ouvrir", "document-open", QStyle::SP_DialogOpenButton},
-    {"mnuOuvre_Fichier", "document-open", QStyle::SP_DialogOpenButton},
-    {"Sauver", "document-save", QStyle::SP_DialogSaveButton},
-    {"mnuSAVE", "document-save", QStyle::SP_DialogSaveButton},
-    {"mnuDIALOG_SAVEAS", "document-save-as", QStyle::SP_DialogSaveButton},
+    {"Nouveau", "document-new", kNoFallback},
+    {"mnuNEW", "document-new", kNoFallback},
+    {"Ouvrir", "document-open", kNoFallback},
+    {"mnuOuvre_Fichier", "document-open", kNoFallback},
+    {"Sauver", "document-save", kNoFallback},
+    {"mnuSAVE", "document-save", kNoFallback},
+    {"mnuDIALOG_SAVEAS", "document-save-as", kNoFallback},
     {"Lock", "changes-prevent", kNoFallback},
     {"mnuREADONLY", "changes-prevent", kNoFallback},
     {"Imprimer", "document-print", kNoFallback},
@@ -191,8 +192,8 @@ const IconName kIcons[] = {
     {"Coller", "edit-paste", kNoFallback},
     {"mnuPasteDDN", "edit-paste", kNoFallback},
     {"mnu_EDIT_Annule", "edit-undo", QStyle::SP_ArrowBack},
-    {"Quitter", "application-exit", QStyle::SP_DialogCloseButton},
-    {"MNUQUIT", "application-exit", QStyle::SP_DialogCloseButton},
+    {"Quitter", "application-exit", kNoFallback},
+    {"MNUQUIT", "application-exit", kNoFallback},
     {"mnu_EXPLORE_DOS", "folder-open", QStyle::SP_DirOpenIcon},
     {"MNUTOOLSEXPLORE", "folder-open", QStyle::SP_DirOpenIcon},
     {"mnuRESET", "view-refresh", QStyle::SP_BrowserReload},
