@@ -40,6 +40,7 @@ private slots:
     void typedFirstNameIsAddedOnceInCapitals_data();
     void typedFirstNameIsAddedOnceInCapitals();
     void escapeEmptiesTheIdentity();
+    void startUpBuildsNoHiddenWindow();
     void monochromeModeRestoresColours();
     void closeWithUnsavedChangesAsks_data();
     void closeWithUnsavedChangesAsks();
@@ -110,6 +111,20 @@ void TestForm1::typedFirstNameIsAddedOnceInCapitals()
         found += prenom->itemText(i) == QStringLiteral("CLAIRE");
     QCOMPARE(found, claireEntries);
     QCOMPARE(prenom->count(), 4);
+}
+
+void TestForm1::startUpBuildsNoHiddenWindow()
+{
+    // Windows nobody opened (the Drag-and-Doc bar, the documents explorer, the sheets) cost
+    // nothing at start-up; menus and drop-down lists are the only pop-ups made in advance.
+    ReadyProgram p;
+    Form1 form;
+    QVERIFY(form.startUp());
+    QStringList hidden;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->isVisible() && !w->inherits("QMenu") && !w->inherits("QComboBoxPrivateContainer"))
+            hidden << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral(", "))));
 }
 
 void TestForm1::escapeEmptiesTheIdentity()

@@ -13,8 +13,8 @@ namespace {
 QStringList folders()
 {
     const QString program = QCoreApplication::applicationDirPath();
-    return {program + QStringLiteral("/modules"), program + QStringLiteral("/../modules"),
-            program + QStringLiteral("/../lib/velmarine/modules")};
+    return {QDir::cleanPath(program + QStringLiteral("/modules")), QDir::cleanPath(program + QStringLiteral("/../modules")),
+            QDir::cleanPath(program + QStringLiteral("/../lib/velmarine/modules"))};
 }
 
 } // namespace
@@ -27,7 +27,7 @@ QObject* load(const QString& name, QString* error)
         return loader->instance();
     const QString file = QStringLiteral("velmarine_%1.so").arg(name);
     for (const QString& folder : folders()) {
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + file);
+        const QString path = folder + QLatin1Char('/') + file;
         if (!QFileInfo(path).isFile())
             continue;
         auto* loader = new QPluginLoader(path);
