@@ -67,8 +67,7 @@ void TestModules::pdfViewerLoadsPages()
     QVERIFY(!viewer->load(dir.filePath(QStringLiteral("fake.pdf"))));
     QVERIFY(!viewer->load(dir.filePath(QStringLiteral("absent.pdf"))));
     QVERIFY(viewer->load(pdf));
-    viewer->close();
-    // The same module the second time.
+    // The same module the second time. The window then goes with a document shown.
     QCOMPARE(documents::pdfViewerModule(&error), module);
 }
 

@@ -1,7 +1,6 @@
 // The mail module: the SMTP connection through QtNetwork and the password through QtKeychain.
 #include "followup/MailModule.h"
 
-#include <QPointer>
 #include <QSslSocket>
 #include <qt6keychain/keychain.h>
 
@@ -12,11 +11,10 @@ public:
     explicit SslConnection(Events events)
         : m_socket(std::make_unique<QSslSocket>())
     {
-        QSslSocket* s = m_socket.get();
-        QObject::connect(s, &QSslSocket::connected, s, [f = events.connected] { f(); });
-        QObject::connect(s, &QSslSocket::readyRead, s, [f = events.readyRead] { f(); });
-        QObject::connect(s, &QSslSocket::encrypted, s, [f = events.encrypted] { f(); });
-        QObject::connect(s, &QSslSocket::errorOccurred, s, [f = events.error] { f(); });
+        forward(&QSslSocket::connected, events.connected);
+        forward(&QSslSocket::readyRead, events.readyRead);
+        forward(&QSslSocket::encrypted, events.encrypted);
+        forward(&QSslSocket::errorOccurred, events.error);
     }
 
     // The window that owns the connection is going: none of its handlers may run any more.
@@ -31,8 +29,28 @@ public:
     QString errorString() const override { return m_socket->errorString(); }
 
 private:
+    // An event left empty is not listened to.
+    template <typename Signal>
+    void forward(Signal signal, const std::function<void()>& event)
+    {
+        if (event)
+            QObject::connect(m_socket.get(), signal, m_socket.get(), [event] { event(); });
+    }
+
     std::unique_ptr<QSslSocket> m_socket;
 };
+
+// Runs a job of the secret store, never its plain-text fallback (a password the store cannot
+// keep is asked for again); `finished` runs from the event loop, not at all once `context` is
+// gone.
+void startJob(QKeychain::Job* job, const QString& key, QObject* context, std::function<void(QKeychain::Job*)> finished)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    QObject::connect(job, &QKeychain::Job::finished, context, std::move(finished));
+    job->start();
+}
 
 class MailPlugin : public QObject, public followup::MailModule {
     Q_OBJECT
@@ -51,31 +69,17 @@ public:
                       std::function<void(const QString&)> done) override
     {
         auto* job = new QKeychain::ReadPasswordJob(service);
-        job->setAutoDelete(true);
-        job->setInsecureFallback(false);
-        job->setKey(key);
-        QPointer<QObject> guard(context);
-        QObject::connect(job, &QKeychain::Job::finished, context, [job, guard, done](QKeychain::Job*) {
-            if (guard)
-                done(job->error() == QKeychain::NoError ? job->textData() : QString());
+        startJob(job, key, context, [job, done](QKeychain::Job*) {
+            done(job->error() == QKeychain::NoError ? job->textData() : QString());
         });
-        job->start();
     }
 
     void writePassword(QObject* context, const QString& service, const QString& key, const QString& password,
                        std::function<void(bool)> done) override
     {
         auto* job = new QKeychain::WritePasswordJob(service);
-        job->setAutoDelete(true);
-        job->setInsecureFallback(false);
-        job->setKey(key);
         job->setTextData(password);
-        QPointer<QObject> guard(context);
-        QObject::connect(job, &QKeychain::Job::finished, context, [job, guard, done](QKeychain::Job*) {
-            if (guard)
-                done(job->error() == QKeychain::NoError);
-        });
-        job->start();
+        startJob(job, key, context, [done](QKeychain::Job* finished) { done(finished->error() == QKeychain::NoError); });
     }
 };
 

@@ -9,10 +9,12 @@ namespace {
 
 class PdfPages : public documents::PdfViewer {
 public:
+    // The document is made first, beside the pages rather than inside them: the parent deletes
+    // it first, and the close it runs when deleted still finds the pages whole.
     explicit PdfPages(QWidget* parent)
-        : m_view(new QPdfView(parent))
+        : m_document(new QPdfDocument(parent))
+        , m_view(new QPdfView(parent))
     {
-        m_document = new QPdfDocument(m_view);
         m_view->setDocument(m_document);
         m_view->setPageMode(QPdfView::PageMode::MultiPage);
         m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -22,21 +24,16 @@ public:
 
     bool load(const QString& path) override
     {
-        if (!m_view)
+        if (!m_document)
             return false;
         m_document->close();
         return m_document->load(path) == QPdfDocument::Error::None;
     }
 
-    void close() override
-    {
-        if (m_view)
-            m_document->close();
-    }
-
 private:
-    QPointer<QPdfView> m_view; // owned by its parent window
-    QPdfDocument* m_document = nullptr;
+    // Both owned by the parent window.
+    QPointer<QPdfDocument> m_document;
+    QPointer<QPdfView> m_view;
 };
 
 class PdfViewerPlugin : public QObject, public documents::PdfViewerModule {

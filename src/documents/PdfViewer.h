@@ -15,9 +15,8 @@ public:
     virtual ~PdfViewer() = default;
     // The pages, a child of the parent given at making (and deleted with it).
     virtual QWidget* widget() = 0;
-    // False when the file is not a readable PDF document.
+    // Closes the document shown; false when the file is not a readable PDF document.
     virtual bool load(const QString& path) = 0;
-    virtual void close() = 0;
 };
 
 class PdfViewerModule {
