@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include rules of src/ (see docs/ARCHITECTURE.md, "Which folder includes which"):
 #   platform/    includes nothing of the program
-#   core/        includes core/ and platform/
+#   model/       includes model/ and platform/ (Qt Core only: its library links nothing else)
+#   core/        includes core/, model/ and platform/
 #   subsystems   (every other folder but mainwindow/) include core/, platform/ and subsystems
 #   mainwindow/  may include anything
 # and the include graph has no circle, neither between folders nor between headers. Prints each
@@ -23,7 +24,8 @@ while IFS= read -r file; do
         allowed=1
         case "$from_folder" in
             platform) [ "$to_folder" = platform ] || allowed=0 ;;
-            core) [ "$to_folder" = core ] || [ "$to_folder" = platform ] || allowed=0 ;;
+            model) [ "$to_folder" = model ] || [ "$to_folder" = platform ] || allowed=0 ;;
+            core) [ "$to_folder" = core ] || [ "$to_folder" = model ] || [ "$to_folder" = platform ] || allowed=0 ;;
             mainwindow) ;;
             *) [ "$to_folder" = mainwindow ] && allowed=0 ;;
         esac

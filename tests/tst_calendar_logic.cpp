@@ -45,6 +45,8 @@ private slots:
     void personalLeave();
     void referenceTableIgnoresThePatient();
     void leaveSectionCodec();
+    void leaveFollowsTheRecordsDating_data();
+    void leaveFollowsTheRecordsDating();
 };
 
 void TestCalendarLogic::milestones_data()
@@ -250,32 +252,52 @@ void TestCalendarLogic::referenceTableIgnoresThePatient()
 
 void TestCalendarLogic::leaveSectionCodec()
 {
-    Sandbox sandbox;
-    const QString file = sandbox.path(QStringLiteral("fiche.t21"));
     // An earlier record: every line outside CONGES is kept byte for byte.
-    const QByteArray before = "[IDENTITE]\r\nNOM=MARTIN\r\n[T21]\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=3\r\n";
-    QVERIFY(writeBytes(file, before));
-    QVERIFY(!readLeaveSection(file));
+    const QByteArray before = "[IDENTITE]\r\nNOM=MARTIN\r\n[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=3\r\n";
+    model::PregnancyRecord record;
+    record.load(before);
+    QVERIFY(!readLeaveSection(record));
     const LeaveDates leave = CalculeCongesPersos(d("01/10/2024"), QStringLiteral("3"), QStringLiteral("1"));
-    QVERIFY(writeLeaveSection(file, leave));
-    QCOMPARE(readBytes(file), before + "[CONGES]\r\nPRENATAL=06/08/2024\r\nPOSTNATAL=04/02/2025\r\n");
-    const std::optional<StoredLeave> stored = readLeaveSection(file);
+    QVERIFY(record.setValues(leaveValues(leave)));
+    QCOMPARE(record.bytes(), before + "[CONGES]\r\nPRENATAL=06/08/2024\r\nPOSTNATAL=04/02/2025\r\n");
+    const std::optional<StoredLeave> stored = readLeaveSection(record);
     QVERIFY(stored);
     QCOMPARE(stored->prenatal, QStringLiteral("06/08/2024"));
     QCOMPARE(stored->postnatal, QStringLiteral("04/02/2025"));
 
     // Rewritten in place, not added twice.
-    QVERIFY(writeLeaveSection(file, CalculeCongesPersos(d("01/10/2024"), QStringLiteral("1"), QStringLiteral("1"))));
-    QCOMPARE(readBytes(file), before + "[CONGES]\r\nPRENATAL=20/08/2024\r\nPOSTNATAL=10/12/2024\r\n");
+    QVERIFY(record.setValues(leaveValues(CalculeCongesPersos(d("01/10/2024"), QStringLiteral("1"), QStringLiteral("1")))));
+    QCOMPARE(record.bytes(), before + "[CONGES]\r\nPRENATAL=20/08/2024\r\nPOSTNATAL=10/12/2024\r\n");
+}
 
-    // No file, no write: nothing is created at an empty path; a read-only file is refused.
-    QString error;
-    QVERIFY(!writeLeaveSection(QString(), leave, &error));
-    QVERIFY(!error.isEmpty());
-    QFile::setPermissions(file, QFileDevice::ReadOwner);
-    error.clear();
-    QVERIFY(!writeLeaveSection(file, leave, &error));
-    QVERIFY(!error.isEmpty());
+void TestCalendarLogic::leaveFollowsTheRecordsDating_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("prenatal");
+    QTest::addColumn<QString>("postnatal");
+    // Term 01/10/2024 (start of pregnancy + 9 months): the third child counts 8 + 18 weeks,
+    // twins 12 + 22 weeks.
+    QTest::newRow("third child") << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=3\r\n")
+                                 << "06/08/2024" << "04/02/2025";
+    QTest::newRow("twins") << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=1\r\nNOMBRE=2\r\n")
+                           << "09/07/2024" << "04/03/2025";
+    QTest::newRow("no name") << QByteArray("[T21]\r\nDDG=01/01/2024\r\n") << QString() << QString();
+    QTest::newRow("damaged start") << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=31/02/2024\r\n") << QString() << QString();
+}
+
+void TestCalendarLogic::leaveFollowsTheRecordsDating()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, prenatal);
+    QFETCH(QString, postnatal);
+    model::PregnancyRecord r;
+    r.load(record);
+    const std::optional<LeaveDates> leave = leaveFromRecord(r);
+    QCOMPARE(leave.has_value(), !prenatal.isEmpty());
+    if (leave) {
+        QCOMPARE(leaveSection(*leave).prenatal, prenatal);
+        QCOMPARE(leaveSection(*leave).postnatal, postnatal);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCalendarLogic)

@@ -64,9 +64,11 @@ public:
     QString statusPanel(const QString& key) const override { return key == QStringLiteral("MED") ? doctorName() : QString(); }
     void setStatusPanel(const QString&, const QString&) override {}
     QString doctorName() const override { return QStringLiteral("Dr PANNEAU"); }
-    bool isModified() const override { return false; }
-    void setModified() override {}
-    void clearModified() override {}
+    model::PregnancyRecord& record() override { return m_document; }
+    const model::PregnancyRecord& record() const override { return m_document; }
+    bool saveRecord() override { return false; }
+    bool settleUnsaved() override { return true; }
+    model::PregnancyRecord m_document;
     bool askAtStartUp() const override { return false; }
     void setAskAtStartUp(bool) override {}
     QWidget* mainWindow() override { return &window; }
@@ -255,7 +257,7 @@ void TestConsent::parametersFromFile()
     if (!origine.isEmpty())
         text += QStringLiteral("[TRIPLO-TEST]\r\nORIGINE=") + origine + QStringLiteral("\r\n");
     writeBytes(file, api_Profiles::toWindows1252(text));
-    const ConsentParameters p = readConsentParameters(file);
+    const ConsentParameters p = readConsentParameters(model::IniText::fromFile(file));
     const QString got = QStringLiteral("%1%2%3%4%5 %6")
                             .arg(int(p.diabetes))
                             .arg(int(p.t21))

@@ -5,6 +5,7 @@
 
 #include "core/ProgramState.h"
 #include "documents/Filing.h"
+#include "model/PregnancyRecord.h"
 #include "documents/FilingNames.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
@@ -41,9 +42,11 @@ struct Practice {
         QDir().mkpath(inbox);
         QDir().mkpath(state.dataFolder);
         writeBytes(state.recordFile, "[IDENTITE]\r\nNom=DUPONT\r\n");
+        record.loadFile(state.recordFile);
         clock_service::setFixed(QDateTime(QDate(2009, 6, 15), QTime(10, 30, 5)));
     }
     ~Practice() { clock_service::setFixed({}); }
+    model::PregnancyRecord record;
     QString folder() const { return state.dataFolder + QStringLiteral("/DUPONT MARIE 1990"); }
     // The patient-folder step: the folder exists and is current.
     std::function<QString()> step()
@@ -63,11 +66,11 @@ struct Practice {
     documents::FilingResult file(const QStringList& files, const QString& prefix,
                                  const documents::CopyFunction& copy = documents::streamCopy)
     {
-        return documents::fileDocuments(files, prefix, state, step(), copy);
+        return documents::fileDocuments(files, prefix, state, record, step(), copy);
     }
     QString logged(const QString& key) const
     {
-        return api_Profiles::stripNul(api_Profiles::readIni(QStringLiteral("DOCUMENTS"), key, QStringLiteral("?"), state.recordFile));
+        return record.text(QStringLiteral("DOCUMENTS"), key, QStringLiteral("?"));
     }
     QStringList errorBoxes()
     {
@@ -297,22 +300,16 @@ void TestDocumentsFiling::fileDroppedOntoItselfIsKept()
 void TestDocumentsFiling::logGoesOnlyToRecordFile()
 {
     Practice p;
-    // The path shown (built from a changed identity) is not the record's own file.
+    // The log goes into the open record, which the save writes: no file is written by filing,
+    // neither the record's nor the one a changed identity proposes.
     p.state.recordPath = p.dir.path() + QStringLiteral("/DURAND ANNE.T21");
     p.prompts->queue(QStringLiteral("ok"));
-    p.file({p.dropped(QStringLiteral("x.pdf"))}, QStringLiteral("LCC_"));
+    const documents::FilingResult r = p.file({p.dropped(QStringLiteral("x.pdf"))}, QStringLiteral("LCC_"));
+    QVERIFY(r.logged);
     QVERIFY(!QFile::exists(p.state.recordPath));
     QCOMPARE(p.logged(QStringLiteral("LCC_")), p.folder() + QStringLiteral("/LCC_x.pdf"));
-
-    // A record never saved has no file: the document is filed, nothing is logged anywhere.
-    Practice unsaved;
-    unsaved.state.recordFile.clear();
-    unsaved.prompts->queue(QStringLiteral("ok"));
-    const documents::FilingResult r = unsaved.file({unsaved.dropped(QStringLiteral("y.pdf"))}, QStringLiteral("LCC_"));
-    QCOMPARE(r.moved.size(), 1);
-    QVERIFY(!r.logged);
-    QCOMPARE(QDir(unsaved.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("DUPONT MARIE.T21")});
-    QCOMPARE(readBytes(unsaved.dir.path() + QStringLiteral("/DUPONT MARIE.T21")), QByteArray("[IDENTITE]\r\nNom=DUPONT\r\n"));
+    QVERIFY(p.record.isModified());
+    QCOMPARE(readBytes(p.state.recordFile), QByteArray("[IDENTITE]\r\nNom=DUPONT\r\n"));
 }
 
 void TestDocumentsFiling::noFilesLogsEmptyPath()
@@ -328,7 +325,7 @@ void TestDocumentsFiling::noFilesLogsEmptyPath()
 void TestDocumentsFiling::opener()
 {
     Practice p;
-    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.state.recordFile);
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view());
     const prompts::PromptRecord missing = p.prompts->records().last();
     QCOMPARE(missing.title, QStringLiteral("Document inexistant ou Erreur de chemin !!!"));
     QCOMPARE(missing.text, QStringLiteral("ECHO-32SA_\n\nUtilisez le bouton [DOCS] de la barre latérale\n"
@@ -336,12 +333,12 @@ void TestDocumentsFiling::opener()
     p.prompts->queue(QStringLiteral("ok"));
     p.file({p.dropped(QStringLiteral("echo.pdf"))}, QStringLiteral("ECHO-32SA_"));
     p.desktop->clear();
-    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.state.recordFile);
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view());
     QCOMPARE(p.desktop->calls(), QStringList{QStringLiteral("openDocument ") + p.folder() + QStringLiteral("/ECHO-32SA_echo.pdf")});
     // A stale entry: the file was moved away since.
     QFile::remove(p.folder() + QStringLiteral("/ECHO-32SA_echo.pdf"));
     const qsizetype before = p.prompts->records().size();
-    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.state.recordFile);
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view());
     QCOMPARE(p.prompts->records().size(), before + 1);
 }
 

@@ -137,7 +137,8 @@ void TestForm1::escapeEmptiesTheIdentity()
     QVERIFY(nom && code);
     nom->setText(QStringLiteral("DUPONT"));
     code->setText(QStringLiteral("2009 1G1P"));
-    form.clearModified();
+    form.record().markClean();
+    QVERIFY(!form.isModified());
     QTest::keyClick(&form, Qt::Key_Escape);
     QCOMPARE(nom->text(), QString());
     QCOMPARE(code->text(), QString());
@@ -197,7 +198,8 @@ void TestForm1::closeWithUnsavedChangesAsks()
     QVERIFY(writeBytes(record, "[IDENTITE]\r\nNOM=DUPONT\r\nPRENOM=MARIE\r\nDate de Naissance=03/02/1980\r\n"
                                "[T21]\r\nDOSSIER=DUPONT MARIE 2009 1G1P\r\n"));
     form.records()->openChosen(record);
-    form.setModified();
+    QVERIFY(!form.isModified());
+    QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("RUE")), QStringLiteral("1 rue"));
     p.prompts->clear();
     p.prompts->queue(answer);
     QCOMPARE(form.close(), closed);

@@ -28,9 +28,11 @@ public:
     QString statusPanel(const QString&) const override { return {}; }
     void setStatusPanel(const QString&, const QString&) override {}
     QString doctorName() const override { return {}; }
-    bool isModified() const override { return false; }
-    void setModified() override {}
-    void clearModified() override {}
+    model::PregnancyRecord& record() override { return m_document; }
+    const model::PregnancyRecord& record() const override { return m_document; }
+    bool saveRecord() override { return false; }
+    bool settleUnsaved() override { return true; }
+    model::PregnancyRecord m_document;
     bool askAtStartUp() const override { return false; }
     void setAskAtStartUp(bool) override {}
     QWidget* mainWindow() override { return &window; }

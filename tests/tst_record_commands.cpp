@@ -83,7 +83,7 @@ private slots:
     void noDisplayAtStartUpIsKept();
     void loadingWritesNoOtherRecord();
     void lastRecordLoadsOnceAtStartUp();
-    void participantsSaveAndFollowTheCurrentRecord();
+    void editorsSaveWithTheRecordAndFollowIt();
     void movedLastRecordAsksNothingAtStartUp();
 };
 
@@ -264,7 +264,7 @@ void TestRecordCommands::roundTrip()
         form.action(QStringLiteral("mnuSAVE"))->trigger();
         QVERIFY(QFile::exists(path));
         before = screen(form);
-        form.clearModified();
+        QVERIFY(!form.isModified());
     }
     Form1 form;
     QVERIFY(form.startUp()); // reopens the last record
@@ -412,48 +412,34 @@ void TestRecordCommands::lastRecordLoadsOnceAtStartUp()
     QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("MARTIN"));
 }
 
-void TestRecordCommands::participantsSaveAndFollowTheCurrentRecord()
+void TestRecordCommands::editorsSaveWithTheRecordAndFollowIt()
 {
     ReadyProgram p(false);
     Form1 form;
     QVERIFY(form.startUp());
-    QStringList log;
-    auto participant = [&log](const QString& who) {
-        return records::RecordParticipant{
-            [&log, who](const QString& path) {
-                log << who + QStringLiteral(" saves ") + QFileInfo(path).fileName();
-                api_Profiles::writeIni(QStringLiteral("CONGES"), who, QStringLiteral("01/01/2010"), path);
-                return QString();
-            },
-            [&log, who](const QString& path) { log << who + QStringLiteral(" follows ") + QFileInfo(path).fileName(); }};
-    };
-    // The program's own participants (the calendar, the medical record) are there already.
-    const int own = form.records()->participants().count();
-    QObject calendar;
-    form.records()->participants().add(&calendar, participant(QStringLiteral("calendar")));
-    {
-        // A window that is gone takes no more part.
-        QObject closed;
-        form.records()->participants().add(&closed, participant(QStringLiteral("closed")));
-    }
-    QCOMPARE(form.records()->participants().count(), own + 1);
+    int replaced = 0;
+    QObject::connect(&form.record(), &model::PregnancyRecord::replaced, [&replaced] { ++replaced; });
+    // A window with a value of its own, put into the record before anything reads it.
+    QObject window;
+    form.record().addEditor(&window, [&form] { form.record().set(QStringLiteral("CONGES"), QStringLiteral("calendar"), QStringLiteral("01/01/2010")); });
 
     typeIdentity(form, QStringLiteral("dupont"), QStringLiteral("marie"));
     const QString chosen = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.T21");
     p.prompts->queue(chosen);
     form.action(QStringLiteral("mnuSAVE"))->trigger();
-    // The participant's section lands in the file the main window's values were written to.
+    // The window's value lands in the file the main window's values were written to.
     QCOMPARE(api_Profiles::readIni(QStringLiteral("CONGES"), QStringLiteral("calendar"), {}, chosen), QStringLiteral("01/01/2010"));
     QCOMPARE(api_Profiles::readIni(QStringLiteral("IDENTITE"), QStringLiteral("NOM"), {}, chosen), QStringLiteral("DUPONT"));
+    QVERIFY(!form.isModified());
 
+    // Another record: the window belonged to the one before and writes nothing into this one.
     p.prompts->queue(QStringLiteral("ok"));
     form.action(QStringLiteral("mnuNEW"))->trigger();
+    QVERIFY(!form.record().find(QStringLiteral("CONGES"), QStringLiteral("calendar")));
     form.action(QStringLiteral("mnuDERNIER"))->trigger();
     form.action(QStringLiteral("mnu_EDIT_Annule"))->trigger();
-    QCOMPARE(log, QStringList({QStringLiteral("calendar saves DUPONT MARIE 2009 1G1P.T21"),
-                               QStringLiteral("calendar follows "),
-                               QStringLiteral("calendar follows DUPONT MARIE 2009 1G1P.T21"),
-                               QStringLiteral("calendar follows DUPONT MARIE 2009 1G1P.T21")}));
+    QCOMPARE(replaced, 3);
+    QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("DUPONT"));
 }
 
 void TestRecordCommands::movedLastRecordAsksNothingAtStartUp()

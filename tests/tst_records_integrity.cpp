@@ -67,7 +67,7 @@ private slots:
     void closeWritesOnlyTheRecordsOwnFile();
     void unmodifiedRecordsAreNotWrittenAtClose_data();
     void unmodifiedRecordsAreNotWrittenAtClose();
-    void unreadableValuesAreListedAndKeptFromTheClose();
+    void unreadableValuesAreListedAndKeptUntilEdited();
     void notARecordFileIsRefused();
     void newRecordLeavesTheOpenRecordAlone();
     void foreignLettersGiveOneName();
@@ -130,7 +130,6 @@ void TestRecordsIntegrity::closeWritesOnlyTheRecordsOwnFile()
         QVERIFY(form.startUp());
         form.records()->openChosen(path);
         form.panel()->widgets().sb_CN->setValue(23);
-        form.setModified();
         p.prompts->clear();
         p.prompts->queue(QStringLiteral("yes"));
         QVERIFY(form.close());
@@ -180,7 +179,7 @@ void TestRecordsIntegrity::unmodifiedRecordsAreNotWrittenAtClose()
     QVERIFY(!QFile::exists(p.config() + QStringLiteral("/statistiques.ini")));
 }
 
-void TestRecordsIntegrity::unreadableValuesAreListedAndKeptFromTheClose()
+void TestRecordsIntegrity::unreadableValuesAreListedAndKeptUntilEdited()
 {
     ReadyProgram p(false);
     const QString path = p.work + QStringLiteral("/DURAND LEA 2009 1G1P.T21");
@@ -195,16 +194,22 @@ void TestRecordsIntegrity::unreadableValuesAreListedAndKeptFromTheClose()
                               "[T21] Longueur Crânio-Caudale (mm) = \"62.5\"", "[T21] SéroTest = \"1200.7\""})
         QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(text));
 
-    // Modified, it is still not written by the close: the close says so and may be cancelled.
+    // Opened and not changed, the record is not modified; changed, the close asks the one
+    // question, and the save writes the change while every unreadable value stays as stored.
+    QVERIFY(!form.isModified());
     form.panel()->widgets().sb_CN->setValue(25);
-    form.setModified();
+    QVERIFY(form.isModified());
     p.prompts->clear();
     p.prompts->queue(QStringLiteral("cancel"));
     QVERIFY(!form.close());
-    QCOMPARE(p.prompts->records().at(0).buttons, prompts::Buttons::OkCancel);
-    p.prompts->queue(QStringLiteral("ok"));
-    QVERIFY(form.close());
+    QCOMPARE(titles(p), QStringList{QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?")});
     QCOMPARE(readBytes(path), data(QStringLiteral("unreadable.T21")));
+    p.prompts->queue(QStringLiteral("yes"));
+    QVERIFY(form.close());
+    const QString saved = api_Profiles::fromWindows1252(readBytes(path));
+    for (const char* kept : {"Date de Référence=31/02/2009\r\n", "DDG=12-03-1980\r\n", "Longueur Crânio-Caudale (mm)=62.5\r\n",
+                             "SéroTest=1200.7\r\n", "Nuque Mesurée (mm)=2,5\r\n"})
+        QVERIFY2(saved.contains(QString::fromUtf8(kept)), qPrintable(saved));
 }
 
 void TestRecordsIntegrity::notARecordFileIsRefused()
@@ -240,7 +245,6 @@ void TestRecordsIntegrity::notARecordFileIsRefused()
         QCOMPARE(form.state().recordFile, record);
     }
     form.panel()->widgets().sb_CN->setValue(21);
-    form.setModified();
     p.prompts->queue(QStringLiteral("yes"));
     QVERIFY(form.close());
     QCOMPARE(readBytes(junk), junkBytes);
@@ -337,7 +341,6 @@ void TestRecordsIntegrity::failedWriteAddsNoHistory()
     Form1 form;
     QVERIFY(form.startUp());
     typeIdentity(form, QStringLiteral("LEROY"), QStringLiteral("EVA"));
-    form.setModified();
     const QString nowhere = p.work + QStringLiteral("/absent/LEROY EVA.T21");
     p.prompts->queue(nowhere);
     p.prompts->queue(QStringLiteral("ok"));

@@ -41,7 +41,7 @@ namespace {
 const QString kSerumRecordName = QStringLiteral("MARTIN HÉLÈNE 2009 2G1P");
 
 // A started main window with a record of tests/data/batch/ open, prompts scripted, the
-// desktop recorded and the modified flag set (as after an edit).
+// desktop recorded and the record modified by another window (a value no report shows).
 struct OpenedRecord {
     ReadyProgram program;
     desktop::RecordingDesktopGuard desktop;
@@ -57,8 +57,10 @@ struct OpenedRecord {
         form->records()->openChosen(recordPath);
         program.prompts->clear();
         desktop->clear();
-        form->setModified();
+        edit();
     }
+    void edit() const { form->record().set(QStringLiteral("ESSAI"), QStringLiteral("CLE"), QString::number(++edits)); }
+    mutable int edits = 0;
 
     const RiskWidgets& widgets() const { return form->panel()->widgets(); }
     void trigger(const char* action) const { form->action(QString::fromLatin1(action))->trigger(); }
@@ -240,7 +242,7 @@ void TestReportCommands::htmlSheet()
 
     // Third run: the replace question refused.
     writeBytes(path, "ancienne feuille");
-    r.form->setModified();
+    r.edit();
     r.program.prompts->clear();
     r.desktop->clear();
     r.answer({QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("ok")});

@@ -9,13 +9,12 @@
 
 class FakeRiskHost : public OpenRecord {
 public:
-    int modifiedCount = 0;
     int rebuilds = 0;
     int shows = 0;
     QHash<QString, QString> panels;
     QStringList panelLog; // "KEY=text", in order
     QString doctor = QStringLiteral("Dr Essai");
-    QString record;
+    QString recordFilePath;
     QString config;
     ProgramState programState;
     QWidget window;
@@ -24,9 +23,11 @@ public:
     const ProgramState& state() const override { return programState; }
     PregnancySnapshot snapshot() const override { return {}; }
     void ValDefaut() override {}
-    void setModified() override { ++modifiedCount; }
-    bool isModified() const override { return modifiedCount > 0; }
-    void clearModified() override { modifiedCount = 0; }
+    model::PregnancyRecord& record() override { return m_document; }
+    const model::PregnancyRecord& record() const override { return m_document; }
+    bool saveRecord() override { return false; }
+    bool settleUnsaved() override { return true; }
+    model::PregnancyRecord m_document;
     QString statusPanel(const QString& key) const override { return panels.value(key); }
     void setStatusPanel(const QString& key, const QString& text) override
     {
@@ -35,7 +36,7 @@ public:
     }
     QString doctorName() const override { return doctor; }
     void rebuildRecordName() override { ++rebuilds; }
-    QString recordPath() const override { return record; }
+    QString recordPath() const override { return recordFilePath; }
     QString configFolder() const override { return config; }
     bool askAtStartUp() const override { return false; }
     void setAskAtStartUp(bool) override {}

@@ -174,7 +174,6 @@ void TstRiskPanel::defaults()
     QCOMPARE(w.Geste->currentText(), QStringLiteral("1"));
     QCOMPARE(w.alphaFP->text(), QStringLiteral("0.00"));
     QCOMPARE(w.Estriol->text(), QStringLiteral("0.00"));
-    QVERIFY(s.host.modifiedCount > 0);
 
     QCOMPARE(w.atcd_T21_Oui->objectName(), QStringLiteral("atcd_T21(0)"));
     QCOMPARE(w.atcd_T21_Non->objectName(), QStringLiteral("atcd_T21(1)"));
@@ -536,10 +535,8 @@ void TstRiskPanel::deliveryDate()
     QFETCH(QDate, start);
     QFETCH(QString, expected);
     Session s;
-    const int before = s.host.modifiedCount;
     s.w.DT_DDG->setDate(start);
     QCOMPARE(s.w.Label_DPA->text(), expected);
-    QVERIFY(s.host.modifiedCount > before);
 }
 
 void TstRiskPanel::startFromDdr()
@@ -643,13 +640,11 @@ void TstRiskPanel::serumViewCommand()
     QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/1746 a terme"));
     QCOMPARE(s.w.rr_CN->text(), QStringLiteral("1/1747 a terme"));
 
-    const int modified = s.host.modifiedCount;
     view->trigger();
     QVERIFY(!view->isChecked());
     QVERIFY(s.w.FrameSERO->isHidden());
     QVERIFY(!s.w.button_sero->isHidden());
     QVERIFY(s.w.rr_ri_2->isHidden());
-    QVERIFY(s.host.modifiedCount > modified);
 
     // A double click on the label "DDG" of the nuchal frame is the same command.
     s.panel.show();
@@ -838,21 +833,14 @@ void TstRiskPanel::addressWrittenToRecord()
     QTemporaryDir dir;
     Session s;
     const QString record = dir.path() + QStringLiteral("/DUPONT.T21");
+    s.host.recordFilePath = record;
 
-    // No record open: nothing is written anywhere.
-    s.w.VILLE->setText(QStringLiteral("lyon"));
-    QCOMPARE(s.w.VILLE->text(), QStringLiteral("LYON"));
-    QVERIFY(!QFile::exists(record));
-
-    s.host.record = record;
+    // The town is shown in capitals as it is typed; fields write no file, whatever is open.
     s.w.VILLE->setText(QStringLiteral("69000 lyon"));
     QCOMPARE(s.w.VILLE->text(), QStringLiteral("69000 LYON"));
-    QCOMPARE(api_Profiles::readIni(QStringLiteral("T21"), QStringLiteral("VILLE"), QString(), record), QStringLiteral("69000 LYON"));
-
     s.w.RUE->setText(QStringLiteral("3 rue des Lilas"));
-    QCOMPARE(api_Profiles::readIni(QStringLiteral("T21"), QStringLiteral("RUE"), QStringLiteral("absent"), record), QStringLiteral("absent"));
     s.leave(s.w.RUE);
-    QCOMPARE(api_Profiles::readIni(QStringLiteral("T21"), QStringLiteral("RUE"), QString(), record), QStringLiteral("3 rue des Lilas"));
+    QVERIFY(!QFile::exists(record));
 }
 
 void TstRiskPanel::markers()
@@ -860,14 +848,10 @@ void TstRiskPanel::markers()
     Session s;
     s.panel.MontreSERO();
     QVERIFY(s.w.cadre_MARQUEURS->isHidden());
-    int modified = s.host.modifiedCount;
     s.w.chk_MARQUEURS->click();
     QVERIFY(!s.w.cadre_MARQUEURS->isHidden());
-    QVERIFY(s.host.modifiedCount > modified);
-    modified = s.host.modifiedCount;
     s.w.betaHCG->setText(QStringLiteral("1.25"));
     QCOMPARE(s.w.betaHCG->text(), QStringLiteral("1.25"));
-    QVERIFY(s.host.modifiedCount > modified);
     s.w.chk_MARQUEURS->click();
     QVERIFY(s.w.cadre_MARQUEURS->isHidden());
 }

@@ -4,23 +4,36 @@
 #include "calendar/LeaveSection.h"
 #include "core/CommandBinding.h"
 #include "core/OpenRecord.h"
-#include "records/RecordCommands.h"
+#include "calendar/CalendarSheet.h"
 
 #include <QAction>
 
 namespace calendar {
 
-CalendarCommands::CalendarCommands(OpenRecord& record, RecordCommands& commands)
+CalendarCommands::CalendarCommands(OpenRecord& record)
     : QObject(record.mainWindow()), m_record(record)
 {
     setObjectName(QStringLiteral("CalendarCommands"));
     connectCommand(record.command(QStringLiteral("mnu_Ordo_CAL")), this, &CalendarCommands::open);
-    commands.participants().add(this, {
-        [this](const QString& path) { return saveStep(path); },
-        // The window shows one patient: it must not outlive her record, nor its leave dates
-        // be written into the next record's file.
-        [this](const QString&) { discard(); },
-    });
+    // The window shows one patient: it must not outlive her record.
+    connect(&record.record(), &model::PregnancyRecord::replaced, this, &CalendarCommands::discard);
+    connect(&record.record(), &model::PregnancyRecord::changed, this, &CalendarCommands::recordChanged);
+}
+
+void CalendarCommands::recordChanged()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    model::PregnancyRecord& record = m_record.record();
+    if (const auto leave = leaveFromRecord(record))
+        record.setValues(leaveValues(*leave));
+    if (m_window) {
+        CalendarSheet sheet = m_window->sheet();
+        fillSheet(sheet, m_record.snapshot());
+        m_window->display(sheet);
+    }
+    m_updating = false;
 }
 
 Frm_CAL* CalendarCommands::window() const
@@ -36,10 +49,6 @@ void CalendarCommands::open()
         return;
     }
     const CalendarSheet sheet = runOpeningSequence(m_record);
-    // Only the open record's own file is written; a record never saved has none yet.
-    const QString recordFile = m_record.state().recordFile;
-    if (sheet.filled && !recordFile.isEmpty())
-        writeLeaveSection(recordFile, sheet.leave);   // a failure here is not reported
     m_window = new Frm_CAL(m_record);
     connect(m_window, &Frm_CAL::closed, this, [this, w = m_window.data()] {
         if (m_window == w)
@@ -54,22 +63,6 @@ void CalendarCommands::open()
     m_window->display(sheet);
     m_record.hideMainWindow();
     m_window->showAgain();
-}
-
-QString CalendarCommands::saveStep(const QString& recordFile)
-{
-    CalendarSheet sheet;
-    if (m_window) {
-        sheet = m_window->sheet();
-        discard();
-    } else {
-        sheet = runOpeningSequence(m_record);
-    }
-    if (!sheet.filled || recordFile.isEmpty())
-        return {};
-    QString error;
-    writeLeaveSection(recordFile, sheet.leave, &error);
-    return error;
 }
 
 void CalendarCommands::discard()

@@ -1,7 +1,7 @@
 #pragma once
 // The gestational calendar in the program: its menu command, its window created on first use,
-// and its part in the record save (the CONGES section). The window shows the open record only:
-// another record becoming current closes it.
+// and the patient's leave dates kept in the open record (the CONGES section), which follow its
+// dating. The window shows the open record only: another record becoming current closes it.
 #include "documents/FileDrops.h"
 
 #include <QObject>
@@ -9,7 +9,6 @@
 #include <QString>
 
 class OpenRecord;
-class RecordCommands;
 
 namespace calendar {
 
@@ -18,11 +17,11 @@ class Frm_CAL;
 class CalendarCommands : public QObject {
     Q_OBJECT
 public:
-    // Connects "mnu_Ordo_CAL" and takes part in the record commands; owned by the main window.
-    CalendarCommands(OpenRecord& record, RecordCommands& commands);
+    // Connects "mnu_Ordo_CAL"; owned by the main window.
+    explicit CalendarCommands(OpenRecord& record);
 
     // Opens the calendar: a window open or hidden after printing is shown as it is; otherwise
-    // the opening sequence fills a new one and writes the leave section into the record file.
+    // the opening sequence fills a new one.
     void open();
     // The calendar window, null when none is open or hidden.
     Frm_CAL* window() const;
@@ -31,19 +30,16 @@ public:
     void setMemoOpener(std::function<void(const QString& topic)> openMemo) { m_openMemo = std::move(openMemo); }
     void setDocumentFiler(documents::FileHandler file) { m_fileDocuments = std::move(file); }
 
-    // The save's calendar step: an open (or printed and hidden) calendar is closed and its
-    // leave dates, computed when it opened, are written into `recordFile`; without one, the
-    // opening sequence runs unseen, prompts included, and its dates are written. Returns the
-    // failure's description, empty on success or when there is nothing to write.
-    QString saveStep(const QString& recordFile);
-
 private:
     void discard();
+    // The record's values changed: the leave dates follow its dating, an open sheet redraws.
+    void recordChanged();
 
     OpenRecord& m_record;
     QPointer<Frm_CAL> m_window;
     std::function<void(const QString&)> m_openMemo;
     documents::FileHandler m_fileDocuments;
+    bool m_updating = false;
 };
 
 } // namespace calendar

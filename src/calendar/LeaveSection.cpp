@@ -1,6 +1,7 @@
 #include "calendar/LeaveSection.h"
 
 #include "calendar/GestationalDates.h"
+#include "core/TextForms.h"
 #include "platform/Ini.h"
 
 namespace calendar {
@@ -18,25 +19,29 @@ StoredLeave leaveSection(const LeaveDates& dates)
     return {sheetDate(dates.prenatal), sheetDate(dates.postnatal)};
 }
 
-bool writeLeaveSection(const QString& recordFile, const LeaveDates& dates, QString* error)
+QList<api_Profiles::IniValue> leaveValues(const LeaveDates& dates)
 {
-    if (recordFile.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Aucun fichier pour cette fiche");
-        return false;
-    }
     const StoredLeave stored = leaveSection(dates);
-    const bool ok = api_Profiles::writeIniValues(
-        {{kSection, kPrenatal, stored.prenatal}, {kSection, kPostnatal, stored.postnatal}}, recordFile);
-    if (!ok && error)
-        *error = api_Profiles::lastError();
-    return ok;
+    return {{kSection, kPrenatal, stored.prenatal}, {kSection, kPostnatal, stored.postnatal}};
 }
 
-std::optional<StoredLeave> readLeaveSection(const QString& recordFile)
+std::optional<LeaveDates> leaveFromRecord(const model::PregnancyRecord& record)
 {
-    const std::optional<QString> pre = api_Profiles::findIni(kSection, kPrenatal, recordFile);
-    const std::optional<QString> post = api_Profiles::findIni(kSection, kPostnatal, recordFile);
+    if (record.text(QStringLiteral("T21"), QStringLiteral("DOSSIER")).isEmpty())
+        return std::nullopt;
+    const auto ddg = textforms::parseDate(record.text(QStringLiteral("T21"), QStringLiteral("DDG")));
+    if (!ddg || !ddg->isValid())
+        return std::nullopt;
+    // The leave counts from the term date as the sheet shows it.
+    const QDate term = textforms::parseDate(sheetDate(CalculeDates(*ddg).dpa)).value_or(QDate());
+    return CalculeCongesPersos(term, record.text(QStringLiteral("DOSSIER"), QStringLiteral("GESTE"), QStringLiteral("1")),
+                               record.text(QStringLiteral("DOSSIER"), QStringLiteral("NOMBRE"), QStringLiteral("1")));
+}
+
+std::optional<StoredLeave> readLeaveSection(const model::PregnancyRecord& record)
+{
+    const std::optional<QString> pre = record.find(kSection, kPrenatal);
+    const std::optional<QString> post = record.find(kSection, kPostnatal);
     if (!pre && !post)
         return std::nullopt;
     return StoredLeave{pre.value_or(QString()), post.value_or(QString())};

@@ -1,8 +1,9 @@
 #pragma once
-// The CONGES section of a record file: the patient's prenatal start and postnatal end, written
-// each time the calendar is filled. Nothing in the program reads it back but the tests and
-// the letters' callers that want the stored dates.
+// The CONGES section of a record: the patient's prenatal start and postnatal end, kept in
+// step with the record's dating. Nothing in the program reads it back but the tests and the
+// letters' callers that want the stored dates.
 #include "calendar/MaternityLeave.h"
+#include "model/PregnancyRecord.h"
 
 #include <QString>
 #include <optional>
@@ -16,10 +17,14 @@ struct StoredLeave {
 
 StoredLeave leaveSection(const LeaveDates& dates);
 
-// Writes both keys in one replace of the file; false with the reason in `error` on failure.
-bool writeLeaveSection(const QString& recordFile, const LeaveDates& dates, QString* error = nullptr);
+// Both keys as the record keeps them.
+QList<api_Profiles::IniValue> leaveValues(const LeaveDates& dates);
 
-// The stored keys; nullopt when the file has no CONGES section keys.
-std::optional<StoredLeave> readLeaveSection(const QString& recordFile);
+// The leave dates of the record's stored dating (DDG, GESTE, NOMBRE), as the calendar shows
+// them; nullopt for a record without a name or a start of pregnancy.
+std::optional<LeaveDates> leaveFromRecord(const model::PregnancyRecord& record);
+
+// The stored keys; nullopt when the record has no CONGES section keys.
+std::optional<StoredLeave> readLeaveSection(const model::PregnancyRecord& record);
 
 } // namespace calendar

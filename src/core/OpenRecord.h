@@ -4,6 +4,7 @@
 // the main window composes the subsystems and none of them depends on it.
 #include "core/PregnancySnapshot.h"
 #include "core/ProgramState.h"
+#include "model/PregnancyRecord.h"
 
 #include <QString>
 
@@ -34,10 +35,17 @@ public:
     // The doctor name shown in panel MED.
     virtual QString doctorName() const = 0;
 
-    // The modified flag: set by edits and change rules, cleared by a save and by the reports.
-    virtual bool isModified() const = 0;
-    virtual void setModified() = 0;
-    virtual void clearModified() = 0;
+    // The open record in memory: every window reads and edits it, the save writes it whole.
+    virtual model::PregnancyRecord& record() = 0;
+    virtual const model::PregnancyRecord& record() const = 0;
+    // The values differ from those last loaded or saved.
+    bool isModified() const { return record().isModified(); }
+    // The one save of the whole record (through "save as" for a record without a file); true
+    // when the record is on disk.
+    virtual bool saveRecord() = 0;
+    // The one question before an action that would drop unsaved changes ("save this record?"):
+    // true when the action may go on (saved, or not to be saved), false when it must stop.
+    virtual bool settleUnsaved() = 0;
 
     // "Ask which record to open at start-up" (the open dialog and the options change it).
     virtual bool askAtStartUp() const = 0;

@@ -7,9 +7,6 @@ struct ProgramState {
     // The file the record was loaded from or first saved to: the only file a save or a field
     // rule writes. Empty for a record never saved.
     QString recordFile;
-    // The last load met values it could not read: the record is written back only by an
-    // explicit save, never by the close sequence.
-    bool recordUnreadable = false;
     QString appIniFile;          // program folder + "/velmarine.ini"
     QString workFolder;          // user-chosen root of the record files
     QString configFolder;        // work folder + "/CONFIG"

@@ -88,7 +88,8 @@ void DocumentsCommands::connectMenus()
 
 void DocumentsCommands::fileDocuments(const QStringList& files, const QString& prefix)
 {
-    documents::fileDocuments(files, prefix, m_record.state(), [this] { return m_commands.patientFolderStep(); });
+    documents::fileDocuments(files, prefix, m_record.state(), m_record.record(),
+                             [this] { return m_commands.patientFolderStep(); });
 }
 
 FileHandler DocumentsCommands::filer()
@@ -111,7 +112,7 @@ std::function<void(const QString&)> DocumentsCommands::memoOpener()
 
 void DocumentsCommands::openLastFiled(const QString& prefix)
 {
-    Ouvre_DOC(prefix, m_record.state().recordFile);
+    Ouvre_DOC(prefix, m_record.record().view());
 }
 
 DocumentsExplorer* DocumentsCommands::openExplorer(const QString& folder, const QString& caption)

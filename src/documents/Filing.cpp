@@ -1,5 +1,7 @@
 #include "documents/Filing.h"
 
+#include "model/PregnancyRecord.h"
+
 #include "core/ProgramState.h"
 #include "core/TextForms.h"
 #include "documents/FilingNames.h"
@@ -50,24 +52,24 @@ Step moveOne(const QString& source, const QString& wantedTarget, const CopyFunct
     return Step::Moved;
 }
 
-void writeLog(const QString& prefix, ProgramState& state, FilingResult& result)
+void writeLog(const QString& prefix, model::PregnancyRecord& record, FilingResult& result)
 {
-    if (state.recordFile.isEmpty())
-        return; // a record never saved has no file of its own: nothing else is written
     const QString last = result.moved.isEmpty() ? QString() : result.moved.last();
     QList<api_Profiles::IniValue> values{{kSection, textforms::dateTimeText(clock_service::now()), last}};
     // The opener of a target looks its last document up under the target's prefix.
     if (!last.isEmpty() && !prefix.isEmpty())
         values.append({kSection, prefix, last});
-    result.logged = api_Profiles::writeIniValues(values, state.recordFile);
+    QString error;
+    result.logged = record.setValues(values, &error);
     if (!result.logged)
-        result.failures << failure(api_Profiles::lastError(), last, state.recordFile);
+        result.failures << failure(error, last, QString());
 }
 
 } // namespace
 
 FilingResult fileDocuments(const QStringList& files, const QString& prefix, ProgramState& state,
-                           const std::function<QString()>& patientFolderStep, const CopyFunction& copy)
+                           model::PregnancyRecord& record, const std::function<QString()>& patientFolderStep,
+                           const CopyFunction& copy)
 {
     FilingResult result;
     const QString title = QStringLiteral("DEPLACER_DOC");
@@ -118,7 +120,7 @@ FilingResult fileDocuments(const QStringList& files, const QString& prefix, Prog
     }
     // A cancelled replace ends the routine; the files moved before it are still logged.
     if (!cancelled || !result.moved.isEmpty())
-        writeLog(prefix, state, result);
+        writeLog(prefix, record, result);
     if (!cancelled)
         desktop::service().exploreFolder(folder);
     if (!result.failures.isEmpty())
@@ -126,16 +128,14 @@ FilingResult fileDocuments(const QStringList& files, const QString& prefix, Prog
     return result;
 }
 
-QString lastFiled(const QString& prefix, const QString& recordFile)
+QString lastFiled(const QString& prefix, const model::IniText& record)
 {
-    if (recordFile.isEmpty())
-        return QStringLiteral("?");
-    return api_Profiles::stripNul(api_Profiles::readIni(kSection, prefix, QStringLiteral("?"), recordFile));
+    return record.text(kSection, prefix, QStringLiteral("?"));
 }
 
-void Ouvre_DOC(const QString& prefix, const QString& recordFile)
+void Ouvre_DOC(const QString& prefix, const model::IniText& record)
 {
-    const QString path = lastFiled(prefix, recordFile);
+    const QString path = lastFiled(prefix, record);
     if (paths::fileExists(path)) {
         desktop::shellOpen(paths::resolveCase(path));
         return;

@@ -18,9 +18,8 @@ DossierHost::DossierHost(OpenRecord& record, RecordCommands& commands, std::func
     setObjectName(QStringLiteral("DossierHost"));
     connectCommand(record.command(QStringLiteral("mnuDOSSIER")), this, &DossierHost::open);
     connectCommand(record.command(QStringLiteral("Toolbar2/Dossier")), this, &DossierHost::open);
-    commands.participants().add(this, {
-        [this](const QString& path) { return m_window ? m_window->writeTo(path) : QString(); },
-        [this](const QString&) { discard(); }});
+    // The window shows one record: another becoming current closes it.
+    connect(&record.record(), &model::PregnancyRecord::replaced, this, &DossierHost::discard);
 }
 
 void DossierHost::open()

@@ -1,9 +1,7 @@
 #pragma once
 // The medical record as the main window knows it: connects "Ouvrir le &Dossier Médical" and the
-// right toolbar's "Dossier" button, creates the window on first use, and takes part in the
-// record commands (its sections written after the main window's at every save; the window
-// discarded when another record becomes current, so that it never writes one patient's data
-// into another's file).
+// right toolbar's "Dossier" button, creates the window on first use, and discards it when
+// another record becomes current.
 #include "documents/FileDrops.h"
 
 #include <QObject>

@@ -14,9 +14,9 @@ const QString kTreatments = QStringLiteral("ATCD_TTT");
 constexpr long long kMaxHistoryIndex = 9999;
 
 // A check box reads as ticked for "1" (any non-zero number).
-bool readBox(const QString& section, const QString& key, const QString& path)
+bool readBox(const QString& section, const QString& key, const model::IniText& record)
 {
-    return textforms::parseWhole(api_Profiles::readIniText(section, key, QStringLiteral("0"), path)).value_or(0) != 0;
+    return textforms::parseWhole(record.text(section, key, QStringLiteral("0"))).value_or(0) != 0;
 }
 
 QString box(bool ticked)
@@ -34,9 +34,9 @@ void appendHistory(QList<api_Profiles::IniValue>& out, const QString& section, c
 
 } // namespace
 
-bool readDossierFlag(const QString& key, bool fallback, const QString& path)
+bool readDossierFlag(const QString& key, bool fallback, const model::IniText& record)
 {
-    return textforms::parseFlag(api_Profiles::readIniText(kDossier, key, textforms::flagText(fallback), path), fallback);
+    return textforms::parseFlag(record.text(kDossier, key, textforms::flagText(fallback)), fallback);
 }
 
 QStringList pregnancyKeys()
@@ -52,12 +52,12 @@ QStringList historyLines(const QString& text)
     return unified.split(QLatin1Char('\n'));
 }
 
-QString readHistory(const QString& section, const QString& path)
+QString readHistory(const QString& section, const model::IniText& record)
 {
-    const long long last = textforms::parseWhole(api_Profiles::readIniText(section, QStringLiteral("N"), QStringLiteral("0"), path)).value_or(0);
+    const long long last = textforms::parseWhole(record.text(section, QStringLiteral("N"), QStringLiteral("0"))).value_or(0);
     QStringList lines;
     for (long long i = 0; i <= std::min(last, kMaxHistoryIndex); ++i)
-        lines << api_Profiles::readIniText(section, QString::number(i), {}, path);
+        lines << record.text(section, QString::number(i), {});
     return lines.join(QStringLiteral("\r\n")).trimmed();
 }
 
@@ -75,34 +75,41 @@ QString gestePareText(int gestations, const QString& pare)
 
 DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& today)
 {
+    if (path.isEmpty())
+        return readDossier(model::IniText(), pregnancyCount, today);
+    return readDossier(model::IniText::fromFile(path), pregnancyCount, today);
+}
+
+DossierValues readDossier(const model::IniText& record, int pregnancyCount, const QDate& today)
+{
     DossierValues v;
     v.rhoDate = today;
-    if (path.isEmpty()) {
+    if (record.isEmpty()) {
         v.pregnancies.fill(QStringList(kPregnancyColumns, QString()), pregnancyCount);
         return v;
     }
-    v.sterilite = readBox(kDossier, QStringLiteral("STERILITE"), path);
-    v.sterilityType = api_Profiles::readIniText(kDossier, QStringLiteral("STERILITE TTT"), {}, path);
-    v.poidsInitial = api_Profiles::readIniText(kDossier, QStringLiteral("POIDS_INITIAL"), {}, path);
-    v.taInitiale = api_Profiles::readIniText(kDossier, QStringLiteral("TA_INITIALE"), {}, path);
+    v.sterilite = readBox(kDossier, QStringLiteral("STERILITE"), record);
+    v.sterilityType = record.text(kDossier, QStringLiteral("STERILITE TTT"), {});
+    v.poidsInitial = record.text(kDossier, QStringLiteral("POIDS_INITIAL"), {});
+    v.taInitiale = record.text(kDossier, QStringLiteral("TA_INITIALE"), {});
     const QStringList keys = pregnancyKeys();
     for (int n = 1; n <= pregnancyCount; ++n) {
         QStringList row;
         for (const QString& key : keys)
-            row << api_Profiles::readIniText(QStringLiteral("GROSSESSE_") + QString::number(n), key, {}, path);
+            row << record.text(QStringLiteral("GROSSESSE_") + QString::number(n), key, {});
         v.pregnancies << row;
     }
-    v.groupe = api_Profiles::readIniText(kDossier, QStringLiteral("GROUPE"), {}, path);
+    v.groupe = record.text(kDossier, QStringLiteral("GROUPE"), {});
     for (const DossierFlag& flag : dossierFlags())
-        v.*flag.value = readDossierFlag(QString::fromLatin1(flag.key), flag.fallback, path);
-    v.glycaemiaDone = readBox(kDossier, QStringLiteral("GLYCEMIE_FAIT"), path);
-    v.glycaemiaFasting = api_Profiles::readIniText(kDossier, QStringLiteral("GLYCEMIE_JEUN"), QStringLiteral("0"), path);
-    v.glycaemiaPostLoad = api_Profiles::readIniText(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("0"), path);
-    v.maladies = readHistory(kMedical, path);
-    v.treatments = readHistory(kTreatments, path);
-    v.rhophyllac = api_Profiles::readIniText(kRhesus, QStringLiteral("RHOPHYLLAC"), QStringLiteral("RHOPHYLLAC 300"), path);
-    v.rhoDone = readBox(kRhesus, QStringLiteral("FAIT"), path);
-    v.rhoDate = textforms::parseDate(api_Profiles::readIniText(kRhesus, QStringLiteral("DATE"), {}, path)).value_or(today);
+        v.*flag.value = readDossierFlag(QString::fromLatin1(flag.key), flag.fallback, record);
+    v.glycaemiaDone = readBox(kDossier, QStringLiteral("GLYCEMIE_FAIT"), record);
+    v.glycaemiaFasting = record.text(kDossier, QStringLiteral("GLYCEMIE_JEUN"), QStringLiteral("0"));
+    v.glycaemiaPostLoad = record.text(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("0"));
+    v.maladies = readHistory(kMedical, record);
+    v.treatments = readHistory(kTreatments, record);
+    v.rhophyllac = record.text(kRhesus, QStringLiteral("RHOPHYLLAC"), QStringLiteral("RHOPHYLLAC 300"));
+    v.rhoDone = readBox(kRhesus, QStringLiteral("FAIT"), record);
+    v.rhoDate = textforms::parseDate(record.text(kRhesus, QStringLiteral("DATE"), {})).value_or(today);
     return v;
 }
 

@@ -2,6 +2,7 @@
 // The medical record's sections of the record file (DOSSIER, GROSSESSE_n, ATCD_MED, ATCD_TTT,
 // RHESUS) as plain values: what a load reads with its defaults, and the values a save writes,
 // in their order, in one replace of the file.
+#include "model/IniText.h"
 #include "platform/Ini.h"
 
 #include <QDate>
@@ -57,10 +58,11 @@ struct DossierFlag {
 const QList<DossierFlag>& dossierFlags();
 // One yes/no answer of the DOSSIER section of `path` ("Vrai", "True", "False", "0"...), or
 // `fallback` when absent or unreadable.
-bool readDossierFlag(const QString& key, bool fallback, const QString& path);
+bool readDossierFlag(const QString& key, bool fallback, const model::IniText& record);
 
 // Reads the sections from `path` with their defaults; `pregnancyCount` rows of GROSSESSE_n are
 // read. An empty path gives the defaults. Never writes.
+DossierValues readDossier(const model::IniText& record, int pregnancyCount, const QDate& today);
 DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& today);
 
 // Every value a save writes, in the order of the save.
@@ -73,7 +75,7 @@ bool writeDossier(const QString& path, const DossierValues& values, QString* err
 // A multi-line text as the lines it is stored as (CR LF or LF between lines), and back.
 QStringList historyLines(const QString& text);
 // Reads section/N and the keys 0..N, joined by CR LF, blanks around removed.
-QString readHistory(const QString& section, const QString& path);
+QString readHistory(const QString& section, const model::IniText& record);
 
 // The number of pregnancies typed in the main window's `Geste` field: 0 when not a number.
 int gestationCount(const QString& geste);

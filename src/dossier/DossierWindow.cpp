@@ -2,6 +2,7 @@
 
 #include "core/CommandBinding.h"
 #include "core/IdentityInput.h"
+#include "core/InputWatch.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "core/WidgetProps.h"
@@ -12,7 +13,6 @@
 #include "platform/Print.h"
 #include "platform/Prompts.h"
 #include "records/RecordCommands.h"
-#include "risk/T21HistoryOption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,14 +57,10 @@ QString shortDate(const QDate& d)
     return d.isValid() ? textforms::dateText(d) : QString();
 }
 
-// The main window's own field of that name (the medical record has fields of the same names).
-QLineEdit* mainWindowField(QWidget* mainWindow, const QString& name)
-{
-    for (QLineEdit* e : mainWindow->findChildren<QLineEdit*>(name))
-        if (e->window() == mainWindow)
-            return e;
-    return nullptr;
-}
+const QString kIdentity = QStringLiteral("IDENTITE");
+const QString kT21 = QStringLiteral("T21");
+const QString kRue = QStringLiteral("RUE");
+const QString kVille = QStringLiteral("VILLE");
 
 } // namespace
 
@@ -84,6 +80,11 @@ DossierWindow::DossierWindow(OpenRecord& record, RecordCommands& commands, std::
     connectRules();
     connectCommands();
     Load_INI();
+    // Every change of a field goes into the open record at once; the street, the town and
+    // the trisomy-21 history, which the main window edits too, follow the record.
+    m_record.record().addEditor(this, [this] { putIntoRecord(); });
+    inputwatch::watchInputs(this, [this] { putIntoRecord(); });
+    connect(&m_record.record(), &model::PregnancyRecord::changed, this, &DossierWindow::takeSharedValues);
 }
 
 DossierWindow::~DossierWindow() = default;
@@ -105,7 +106,50 @@ void DossierWindow::Load_INI()
     m_w.DDR->setText(QStringLiteral("Dernières Règles le ") + shortDate(s.dt_DDR));
     m_w.DDG->setText(QStringLiteral("Conception le ") + shortDate(s.DT_DDG));
     m_w.DPA->setText(QStringLiteral("Accouchement prévu autour du ") + shortDate(textforms::addMonths(s.DT_DDG, 9)));
-    apply(readDossier(state.recordFile, g, clock_service::today()));
+    apply(readDossier(m_record.record().view(), g, clock_service::today()));
+    m_edits.loaded(recordValues());
+}
+
+QList<api_Profiles::IniValue> DossierWindow::recordValues() const
+{
+    QList<api_Profiles::IniValue> out = dossierIniValues(values());
+    const QString rue = m_w.RUE->text();
+    const QString ville = m_w.VILLE->text().toUpper();
+    out.append({{kIdentity, kRue, rue}, {kT21, kRue, rue}, {kIdentity, kVille, ville}, {kT21, kVille, ville}});
+    return out;
+}
+
+void DossierWindow::putIntoRecord()
+{
+    if (m_discarded || m_taking)
+        return;
+    // Only what was changed here: a value this window could not read (or did not find) stays
+    // in the record as it is until the user sets it.
+    const QList<api_Profiles::IniValue> changed = m_edits.changes(recordValues());
+    if (!changed.isEmpty())
+        m_record.record().setValues(changed);
+}
+
+void DossierWindow::takeSharedValues()
+{
+    if (m_discarded || m_taking)
+        return;
+    m_taking = true;
+    const model::PregnancyRecord& record = m_record.record();
+    const QString rue = record.text(kIdentity, kRue, m_w.RUE->text());
+    const QString ville = record.text(kIdentity, kVille, m_w.VILLE->text());
+    if (rue != m_w.RUE->text())
+        m_w.RUE->setText(rue);
+    if (ville != m_w.VILLE->text().toUpper())
+        m_w.VILLE->setText(ville);
+    const bool t21 = readDossierFlag(QStringLiteral("ATCD_T21"), m_w.atcd_T21.isMarked(), record.view());
+    if (t21 != m_w.atcd_T21.isMarked()) {
+        (t21 ? m_w.atcd_T21.marked : m_w.atcd_T21.other)->setChecked(true);
+        MAJ_ACTD_T21();
+    }
+    m_taking = false;
+    // What now shows here is the record's: later edits of these fields are this window's.
+    putIntoRecord();
 }
 
 namespace {
@@ -177,22 +221,12 @@ DossierValues DossierWindow::values() const
     return v;
 }
 
-QString DossierWindow::writeTo(const QString& path) const
-{
-    QString error;
-    writeDossier(path, values(), &error);
-    return error;
-}
-
 bool DossierWindow::save()
 {
     // The patient folder's own failure is the main window's to report at its saves.
     m_commands.patientFolderStep();
-    const QString error = writeTo(m_record.state().recordFile);
-    if (error.isEmpty())
-        return true;
-    prompts::msgBox(error, kSaveTitle, Icon::Error);
-    return false;
+    // The whole record, through the one save, and only when something changed.
+    return !m_record.isModified() || m_record.saveRecord();
 }
 
 void DossierWindow::discard()
@@ -203,8 +237,11 @@ void DossierWindow::discard()
 
 void DossierWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_discarded)
-        save();
+    if (!m_discarded) {
+        putIntoRecord();
+        if (isVisible())
+            save();
+    }
     event->accept();
     // A window discarded while hidden (made for reading its fields) leaves the main window be.
     if (isVisible())
@@ -254,11 +291,6 @@ void DossierWindow::connectRules()
     for (QRadioButton* option : {m_w.Varicelle.marked, m_w.Varicelle.other})
         connect(option, &QRadioButton::clicked, this, &DossierWindow::MAJ_RUBEOLE);
 
-    // Both windows write DOSSIER/ATCD_T21: the main window's answer follows this one, so that
-    // its next save does not undo the answer given here.
-    for (QRadioButton* option : {m_w.atcd_T21.marked, m_w.atcd_T21.other})
-        connect(option, &QRadioButton::clicked, this, &DossierWindow::copyT21HistoryToMainWindow);
-
     connect(m_w.chk_RHO, &QCheckBox::toggled, m_w.DATE_RHO, &QWidget::setVisible);
     connect(m_w.chk_sterilite, &QCheckBox::toggled, m_w.combo_sterilite_type, &QWidget::setVisible);
     connect(m_w.chk_sterilite, &QCheckBox::clicked, this, [this](bool ticked) {
@@ -275,31 +307,6 @@ void DossierWindow::connectRules()
     });
     for (QLineEdit* box : {m_w.glycemie_a_jeun, m_w.glycemie_post_charge})
         box->installEventFilter(this);
-
-    connect(m_w.RUE, &QLineEdit::editingFinished, this, [this] { writeAddress(m_w.RUE, "RUE"); });
-    connect(m_w.VILLE, &QLineEdit::editingFinished, this, [this] { writeAddress(m_w.VILLE, "VILLE"); });
-    for (QLineEdit* field : {m_w.RUE, m_w.VILLE})
-        field->setProperty("writtenText", field->text());
-}
-
-void DossierWindow::copyT21HistoryToMainWindow()
-{
-    t21history::selectInMainWindow(m_record, m_w.atcd_T21.isMarked());
-}
-
-void DossierWindow::writeAddress(QLineEdit* field, const char* key)
-{
-    // Only an edit writes: leaving an unchanged field keeps the file as it is.
-    if (field->text() == field->property("writtenText").toString())
-        return;
-    field->setProperty("writtenText", field->text());
-    const QString file = m_record.state().recordFile;
-    if (!file.isEmpty() && !api_Profiles::writeIni(QStringLiteral("T21"), QString::fromLatin1(key), field->text(), file))
-        prompts::msgBox(api_Profiles::lastError(), kSaveTitle, Icon::Error);
-    if (QLineEdit* own = mainWindowField(m_record.mainWindow(), QString::fromLatin1(key))) {
-        own->setText(field->text());
-        emit own->editingFinished();
-    }
 }
 
 bool DossierWindow::eventFilter(QObject* watched, QEvent* event)

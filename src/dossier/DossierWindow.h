@@ -1,9 +1,11 @@
 #pragma once
-// The medical record window (frm_DOSSIER): fills itself from the main window and the record
-// file when created, applies the risk-factor rules, writes its sections at Ctrl+S and at every
-// closing, and shows the main window again when it closes.
+// The medical record window (frm_DOSSIER): fills itself from the open record when created,
+// applies the risk-factor rules, puts every change into the open record, saves the record at
+// Ctrl+S and at its closing when it is modified, and shows the main window again when it closes.
 #include "dossier/DossierSections.h"
 #include "dossier/DossierWidgets.h"
+
+#include "model/PregnancyRecord.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -27,10 +29,8 @@ public:
     // The persisted fields as they stand.
     DossierValues values() const;
 
-    // Writes the sections into `path`; the failure's description, naming the file, or empty.
-    QString writeTo(const QString& path) const;
-    // Ctrl+S and closing: patient folder, then the sections into the record's own file. A
-    // failure is reported once, with the file's path. True when written.
+    // Ctrl+S and closing: patient folder, then the one save of the record when it is
+    // modified. True when nothing is left unsaved.
     bool save();
     // Closes without saving: another record became current.
     void discard();
@@ -59,8 +59,11 @@ private:
     void connectCommands();
     void runRule(const RiskItem& item);
     void runRule(const char* routine);
-    void writeAddress(QLineEdit* field, const char* key);
-    void copyT21HistoryToMainWindow();
+    // The window's values as the record keeps them, and those it put in after loading.
+    QList<api_Profiles::IniValue> recordValues() const;
+    void putIntoRecord();
+    // The values the main window also edits, as the record now holds them.
+    void takeSharedValues();
     void print();
 
     OpenRecord& m_record;
@@ -69,6 +72,8 @@ private:
     DossierWidgets m_w;
     ObstetricGridEditor* m_grid = nullptr;
     bool m_discarded = false;
+    bool m_taking = false;
+    model::EditedValues m_edits;
 };
 
 } // namespace dossier

@@ -28,7 +28,7 @@ void FollowUpCommands::open()
         m_window = new FollowUpWindow(m_record, m_record.mainWindow());
         // The sheet belongs to the record it was opened for: it never writes into another one.
         FollowUpWindow* window = m_window;
-        m_commands.participants().add(window, {nullptr, [window](const QString&) { window->discard(); }});
+        connect(&m_record.record(), &model::PregnancyRecord::replaced, window, &FollowUpWindow::discard);
     }
     m_window->openSheet();
 }

@@ -1,5 +1,7 @@
 #include "followup/FollowUpWindow.h"
 
+#include "core/InputWatch.h"
+
 #include "core/ComboTyping.h"
 #include "core/FrenchDateEdit.h"
 #include "core/ListFiles.h"
@@ -79,6 +81,7 @@ FollowUpWindow::FollowUpWindow(OpenRecord& record, QWidget* parent)
     // Loading: the delivery date starts six weeks back, then the record's sheet is restored.
     m_date->setDate(clock_service::today().addDays(-42));
     restore();
+    inputwatch::watchInputs(this, [this] { putIntoRecord(); });
     setFixedSize(sizeHint());
 }
 
@@ -308,10 +311,6 @@ void FollowUpWindow::build()
     wire(m_IO, &FollowUpWindow::onIO);
     wire(m_NO, &FollowUpWindow::onNO);
     wire(m_NS, &FollowUpWindow::onNS);
-    connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_restoring)
-            m_modified = true;
-    });
     // A typed place or first name joins its list, in capitals, when no entry matches it.
     for (QComboBox* combo : {m_lieu, m_prenom}) {
         combotyping::install(combo);
@@ -340,7 +339,7 @@ void FollowUpWindow::buildMenus()
     saveAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     connect(saveAction, &QAction::triggered, this, [this] { save(); });
     add("mnuPRINT", QStringLiteral("&Imprime"), QStringLiteral("Ctrl+I"), &FollowUpWindow::print);
-    add("mnuREDO", QStringLiteral("&Restaure les valeurs du dossier"), QStringLiteral("Ctrl+Z"), &FollowUpWindow::restore);
+    add("mnuREDO", QStringLiteral("&Restaure les valeurs du dossier"), QStringLiteral("Ctrl+Z"), &FollowUpWindow::restoreSaved);
     add("mnuZORVEL", QStringLiteral("&Zorvel"), QStringLiteral("Ctrl+F"), &FollowUpWindow::closeSheet);
 
     m_toolbar = new QToolBar(this);
@@ -404,16 +403,60 @@ bool FollowUpWindow::eventFilter(QObject* watched, QEvent* event)
             sendMail(false);
             return true;
         }
-        if (!m_restoring)
-            m_modified = true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void FollowUpWindow::userClick(void (FollowUpWindow::*reaction)(int), int index)
 {
-    m_modified = true;
     (this->*reaction)(index);
+}
+
+QList<api_Profiles::IniValue> FollowUpWindow::recordValues() const
+{
+    QList<api_Profiles::IniValue> values;
+    for (const IniPair& p : sectionValues(fields()))
+        values.append({kSection, p.key, p.value});
+    return values;
+}
+
+bool FollowUpWindow::isModified() const
+{
+    return m_open && !model::changedValues(m_shown, recordValues()).isEmpty();
+}
+
+void FollowUpWindow::putIntoRecord()
+{
+    if (!m_open || m_restoring || m_record.record().generation() != m_generation)
+        return;
+    const QList<api_Profiles::IniValue> changed = m_edits.changes(recordValues());
+    if (!changed.isEmpty())
+        m_record.record().setValues(changed);
+}
+
+void FollowUpWindow::restoreSaved()
+{
+    takeBackChanges();
+    restore();
+}
+
+void FollowUpWindow::takeBackChanges()
+{
+    if (!m_open || m_record.record().generation() != m_generation)
+        return;
+    // Each value the sheet put in goes back to what the record held when the sheet showed it.
+    model::PregnancyRecord& record = m_record.record();
+    QList<api_Profiles::IniValue> restored;
+    for (const auto& v : m_edits.changes(m_shown)) {
+        if (const auto before = m_before.constFind(v.key.toUpper()); before != m_before.constEnd())
+            restored.append({kSection, v.key, *before});
+        else
+            record.removeKey(kSection, v.key);
+    }
+    record.setValues(restored);
+    if (m_before.isEmpty() && record.keys(kSection).isEmpty())
+        record.removeSection(kSection);
+    m_edits.loaded(m_shown);
 }
 
 // --- Reactions -----------------------------------------------------------------------------
@@ -615,20 +658,19 @@ void FollowUpWindow::openSheet()
     show();
     raise();
     activateWindow();
-    m_modified = false;
 }
 
 void FollowUpWindow::restore()
 {
     m_restoring = true;
     loadLists();
-    const QString file = m_record.state().recordFile;
-    const int n = file.isEmpty() ? 0 : api_Profiles::readIniText(kSection, QStringLiteral("Nombre"), QStringLiteral("0"), file).toInt();
+    const model::IniText file = m_record.record().view();
+    const int n = file.text(kSection, QStringLiteral("Nombre"), QStringLiteral("0")).toInt();
     if (n > 0) {
         QStringList values;
         for (int i = 1; i <= n && i <= valueKeyNames().size(); ++i) {
-            const QString key = api_Profiles::readIniText(kSection, QString::number(i), {}, file);
-            values.append(key.isEmpty() ? QString() : api_Profiles::readIniText(kSection, key, {}, file));
+            const QString key = file.text(kSection, QString::number(i));
+            values.append(key.isEmpty() ? QString() : file.text(kSection, key));
         }
         const SuiviRestore r = restoreFrom(values);
         auto setBox = [this](QCheckBox* box, const std::optional<bool>& value, void (FollowUpWindow::*reaction)(int), int i) {
@@ -663,25 +705,32 @@ void FollowUpWindow::restore()
         setOptions(m_NS, r.NS, &FollowUpWindow::onNS);
         m_note->setPlainText(r.note);
         m_prenom->setEditText(r.NPrenom);
-        const auto date = textforms::parseDate(api_Profiles::readIniText(kSection, QStringLiteral("ACCOUCHEMENT_DATE"), {}, file));
+        const auto date = textforms::parseDate(file.text(kSection, QStringLiteral("ACCOUCHEMENT_DATE")));
         m_date->setDate(date ? *date : clock_service::today().addDays(-42));
-        m_lieu->setEditText(api_Profiles::readIniText(kSection, QStringLiteral("ACCOUCHEMENT_LIEU"), {}, file));
+        m_lieu->setEditText(file.text(kSection, QStringLiteral("ACCOUCHEMENT_LIEU")));
     }
     m_restoring = false;
-    m_modified = false;
+    // What the sheet shows now is the record's: a change from here on is the user's.
+    m_generation = m_record.record().generation();
+    takeAsShown();
+    m_open = true;
+}
+
+void FollowUpWindow::takeAsShown()
+{
+    m_before.clear();
+    for (const QString& key : m_record.record().keys(kSection))
+        m_before.insert(key.toUpper(), m_record.record().text(kSection, key));
+    m_shown = recordValues();
+    m_edits.loaded(m_shown);
 }
 
 bool FollowUpWindow::save()
 {
     const ProgramState& state = m_record.state();
-    // Only the open record's own file is ever written.
-    const QString file = state.recordFile;
-    if (file.isEmpty()) {
-        prompts::msgBox(QStringLiteral("Vous devez d'abord sauvegarder les données de la fiche principale\r\n"
-                                       "Avant d'enregistrer la feuille de suivi"),
-                        QStringLiteral("SAUVEGARDE IMPOSSIBLE (fiche T21 sans nom)"), Icon::Warning);
+    // Only the record the sheet shows.
+    if (m_record.record().generation() != m_generation)
         return false;
-    }
     QStringList errors;
     if (!listfiles::save(m_prenom, listPath(kPrenomsFile)) || !listfiles::save(m_lieu, listPath(kMaternitesFile)))
         errors.append(QStringLiteral("Listes non enregistrées dans ") + state.configFolder);
@@ -697,16 +746,13 @@ bool FollowUpWindow::save()
             errors.append(api_Profiles::lastError());
     }
 
-    QList<api_Profiles::IniValue> values;
-    for (const IniPair& p : sectionValues(fields()))
-        values.append({kSection, p.key, p.value});
-    if (!api_Profiles::writeIniValues(values, file)) {
-        prompts::msgBox(api_Profiles::lastError(), QStringLiteral("SAUVEGARDE IMPOSSIBLE"), Icon::Error);
+    // The whole sheet into the record, then the record through the one save.
+    m_record.record().setValues(recordValues());
+    if (m_record.isModified() && !m_record.saveRecord())
         return false;
-    }
     if (!errors.isEmpty())
         prompts::msgBox(errors.join(QStringLiteral("\r\n")), QStringLiteral("SAUVEGARDE"), Icon::Warning);
-    m_modified = false;
+    takeAsShown();
     return true;
 }
 
@@ -793,7 +839,7 @@ void FollowUpWindow::closeSheet()
 
 void FollowUpWindow::discard()
 {
-    m_modified = false;
+    m_open = false;
     m_closing = true;
     if (m_mail)
         m_mail->deleteLater();
@@ -808,10 +854,15 @@ void FollowUpWindow::closeEvent(QCloseEvent* event)
     }
     if (!m_closing) {
         m_closing = true;
-        if (m_modified && prompts::msgBox(QStringLiteral("Voulez vous les sauvegarder ?"),
-                                          QStringLiteral("Les données de suivi ont été modifiées"), Icon::Question,
-                                          Buttons::OkCancel) == Answer::Ok)
-            save();
+        if (isModified()) {
+            if (prompts::msgBox(QStringLiteral("Voulez vous les sauvegarder ?"), QStringLiteral("Les données de suivi ont été modifiées"),
+                                Icon::Question, Buttons::OkCancel)
+                == Answer::Ok)
+                save();
+            else
+                takeBackChanges();
+        }
+        m_open = false;
         SauvePRENOMS_INI();
     }
     m_record.showMainWindow();

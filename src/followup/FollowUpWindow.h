@@ -5,6 +5,9 @@
 #include "followup/MailWindow.h"
 #include "followup/SuiviSheet.h"
 
+#include "model/PregnancyRecord.h"
+
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -39,12 +42,14 @@ public:
     void SauvePRENOMS_INI();
     // Everything the sheet shows, as plain values.
     SuiviFields fields() const;
-    bool isModified() const { return m_modified; }
+    // The sheet's values differ from those it showed when opened or last saved.
+    bool isModified() const;
     QAction* command(const QString& name) const;
     // The mail window of the send in progress, or null.
     MailWindow* mailWindow() const { return m_mail; }
 
-    void restore();   // mnuREDO, also run when the window loads
+    void restore();      // run when the window loads: the record's sheet into the fields
+    void restoreSaved(); // mnuREDO: the sheet's changes taken back, the record's sheet shown
     bool save();      // mnuSAVE; false when nothing was written
     void copy();      // mnuCLIP
     void htmlState(); // mnuHTML
@@ -88,6 +93,13 @@ private:
     void onNS(int i);
 
     SuiviHeader headerNow() const;
+    // The sheet as the record keeps it (FICHE SUIVI); every change goes into the open record
+    // at once, and a close without saving takes the sheet's changes back out.
+    QList<api_Profiles::IniValue> recordValues() const;
+    void putIntoRecord();
+    void takeBackChanges();
+    // The sheet as it shows now is the record's (opened, saved).
+    void takeAsShown();
     QString listPath(const QString& file) const;
     void loadLists();
     void closeSheet(); // mnuZORVEL
@@ -122,8 +134,12 @@ private:
     QPlainTextEdit* m_note = nullptr;
     QGroupBox* m_comment = nullptr;
     QPointer<MailWindow> m_mail;
-    bool m_modified = false;
     bool m_restoring = false;
+    bool m_open = false;             // showing the record's values
+    quint64 m_generation = 0;        // the record they come from
+    QList<api_Profiles::IniValue> m_shown;
+    QHash<QString, QString> m_before; // the section's keys (in capitals) before the sheet opened
+    model::EditedValues m_edits;
     bool m_closing = false;
 };
 

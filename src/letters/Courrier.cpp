@@ -26,20 +26,9 @@ QString cabinet(const QString& key, const QString& appIniFile)
     return api_Profiles::stripNul(api_Profiles::readIni(QStringLiteral("CABINET"), key, QString(), appIniFile));
 }
 
-// The main window's own field of that name (not one of a window it owns).
-QLineEdit* mainWindowField(QWidget* mainWindow, const QString& name)
-{
-    if (!mainWindow)
-        return nullptr;
-    for (QLineEdit* e : mainWindow->findChildren<QLineEdit*>(name))
-        if (e->window() == mainWindow)
-            return e;
-    return nullptr;
-}
-
 } // namespace
 
-LetterSources collectSources(const PregnancySnapshot& patient, const QString& statusSA, const QString& recordFile,
+LetterSources collectSources(const PregnancySnapshot& patient, const QString& statusSA, const model::IniText& record,
                              const QString& appIniFile, const QDateTime& now)
 {
     LetterSources s;
@@ -51,7 +40,7 @@ LetterSources collectSources(const PregnancySnapshot& patient, const QString& st
     s.tel = cabinet(QStringLiteral("TEL"), appIniFile);
     s.fax = cabinet(QStringLiteral("FAX"), appIniFile);
     s.mel = cabinet(QStringLiteral("MEL"), appIniFile);
-    s.dossier = dossier::readDossier(recordFile, dossier::gestationCount(patient.Geste), now.date());
+    s.dossier = dossier::readDossier(record, dossier::gestationCount(patient.Geste), now.date());
     s.leave = calendar::leaveDatesFromDdg(patient.DT_DDG, patient.Geste, patient.NombreFoetus);
     return s;
 }
@@ -64,11 +53,11 @@ QString Courrier::askAddress(const QString& current, const char* field, const QS
                                              QStringLiteral("ADRESSE INCOMPLETE !"), QStringLiteral("..."));
     if (answer.isEmpty())
         return {};
-    if (QLineEdit* own = mainWindowField(m_record.mainWindow(), QString::fromLatin1(field))) {
-        own->setText(answer);
-        emit own->editingFinished();
-    }
-    return answer;
+    // The answer is the record's: both places the record keeps it.
+    const QString key = QString::fromLatin1(field);
+    const QString stored = key == QStringLiteral("VILLE") ? answer.toUpper() : answer;
+    m_record.record().setValues({{QStringLiteral("IDENTITE"), key, stored}, {QStringLiteral("T21"), key, stored}});
+    return stored;
 }
 
 void Courrier::Lire_CHAMPS()
@@ -77,7 +66,7 @@ void Courrier::Lire_CHAMPS()
     patient.RUE = askAddress(patient.RUE, "RUE", QStringLiteral("Entrez le Numéro et la Rue pour"));
     patient.VILLE = askAddress(patient.VILLE, "VILLE", QStringLiteral("Entrez le CODE POSTAL et la Ville pour:"));
     const ProgramState& state = m_record.state();
-    m_macros = allMacros(collectSources(patient, m_record.statusPanel(QStringLiteral("SA")), state.recordFile,
+    m_macros = allMacros(collectSources(patient, m_record.statusPanel(QStringLiteral("SA")), m_record.record().view(),
                                         state.appIniFile, clock_service::now()));
 }
 

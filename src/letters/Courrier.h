@@ -1,4 +1,5 @@
 #pragma once
+#include "model/IniText.h"
 // The letter engine of the open record: collects the macro values (Lire_CHAMPS), fills a
 // document's RTF source with them (Remplir_MODELE) and converts a Clinora template in place
 // (Convertir_CLINORA). The RTF source of a document is what the RTF writer gives for it.
@@ -16,7 +17,7 @@ namespace letters {
 
 // Everything but the street and town questions: the settings, the application INI file, the
 // record file's sections at `recordFile` (defaults when empty) and the leave dates.
-LetterSources collectSources(const PregnancySnapshot& patient, const QString& statusSA, const QString& recordFile,
+LetterSources collectSources(const PregnancySnapshot& patient, const QString& statusSA, const model::IniText& record,
                              const QString& appIniFile, const QDateTime& now);
 
 class Courrier {

@@ -82,10 +82,7 @@ void LetterCommands::open(const QString& pattern, const QString& mask)
         };
         m_window->manageTemplates = [this](const QString& filter, bool modal) { openTemplates(filter, modal); };
         connect(m_window, &QObject::destroyed, this, [this] { m_record.showMainWindow(); });
-        m_commands.participants().add(m_window, {{}, [this](const QString&) {
-                                                     if (m_window)
-                                                         m_window->deleteLater();
-                                                 }});
+        connect(&m_record.record(), &model::PregnancyRecord::replaced, m_window, &QObject::deleteLater);
         m_window->applyFilter(pattern.isEmpty() ? QStringLiteral("*.rtf") : pattern, {});
         m_window->show();
         m_window->openForPatient();
@@ -105,10 +102,7 @@ void LetterCommands::openTemplates(const QString& mask, bool modal)
         m_templates = new TemplateWindow(m_record);
         m_templates->setAttribute(Qt::WA_DeleteOnClose);
         m_templates->editLetter = [this](const QString& filter) { open({}, filter); };
-        m_commands.participants().add(m_templates, {{}, [this](const QString&) {
-                                                        if (m_templates)
-                                                            m_templates->deleteLater();
-                                                    }});
+        connect(&m_record.record(), &model::PregnancyRecord::replaced, m_templates, &QObject::deleteLater);
         // Placed over the letter window, which it replaces for editing.
         if (m_window)
             m_templates->setGeometry(m_window->geometry());

@@ -82,7 +82,7 @@ Form1::Form1(QWidget* parent)
     });
     new GuidedEntry(*this, *m_panel);
     new FormulaCommands(*this, this);
-    auto* calendarCommands = new calendar::CalendarCommands(*this, *m_records);
+    auto* calendarCommands = new calendar::CalendarCommands(*this);
     // Document filing, memos and notes, with the other windows' drop targets and memo commands.
     m_documents = new documents::DocumentsCommands(*this, *m_records);
     dossierHost->setMemoOpener(m_documents->memoOpener());

@@ -48,8 +48,6 @@ public:
     RiskPanel* panel() const { return m_panel; }
     RecordCommands* records() const { return m_records; }
 
-    bool isModified() const override { return m_modified; }
-    void clearModified() override { m_modified = false; }
     QString statusPanel(const QString& key) const override;
     void setDoctorName(const QString& name);
 
@@ -84,14 +82,17 @@ public:
     // normal size.
     void setContentScale(int percent);
 
-    // OpenRecord (state(), isModified(), clearModified(), statusPanel(), ValDefaut() and the
+    // OpenRecord (state(), statusPanel(), ValDefaut() and the
     // start-up option above belong to it too)
     PregnancySnapshot snapshot() const override;
     QWidget* mainWindow() override { return this; }
     void hideMainWindow() override { hide(); }
     void printMainWindow() override;
     QAction* command(const QString& name) const override;
-    void setModified() override { m_modified = true; }
+    model::PregnancyRecord& record() override { return m_record; }
+    const model::PregnancyRecord& record() const override { return m_record; }
+    bool saveRecord() override;
+    bool settleUnsaved() override;
     void setStatusPanel(const QString& key, const QString& text) override;
     QString doctorName() const override { return m_doctorName; }
     void rebuildRecordName() override;
@@ -142,12 +143,12 @@ private:
     void pasteDocument();
 
     ProgramState m_state;
+    model::PregnancyRecord m_record;
     std::unique_ptr<SingleInstance> m_instance;
     RiskPanel* m_panel = nullptr;
     RecordCommands* m_records = nullptr;
     documents::DocumentsCommands* m_documents = nullptr;
     QString m_doctorName;
-    bool m_modified = false;
     tools::OptionsCommands* m_options = nullptr;
     bool m_endingAtOnce = false;
     bool m_closing = false;

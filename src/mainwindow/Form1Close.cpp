@@ -36,31 +36,25 @@ void Form1::closeEvent(QCloseEvent* event)
 
 bool Form1::closeSaves()
 {
-    const QString file = m_state.recordFile;
-    const bool hasFile = !file.isEmpty() && paths::fileExists(file);
-    if (hasFile && m_state.recordUnreadable) {
-        // Values the load could not read would be written over with what the fields show.
-        const Answer answer = prompts::msgBox(
-            paths::resolveCase(file) + QStringLiteral("\r\n\r\nCette fiche contient des valeurs illisibles : elle n'est pas "
-                                                      "enregistrée en quittant.\r\nAnnuler pour revenir à la fiche et "
-                                                      "l'enregistrer par la commande Enregistrer."),
-            QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"), prompts::Icon::Warning, prompts::Buttons::OkCancel);
-        return answer == Answer::Ok;
-    }
-    QString shown = hasFile ? paths::resolveCase(file) : m_state.recordPath;
-    if (shown.isEmpty())
-        shown = QStringLiteral("Nouvelle fiche");
-    const Answer answer = prompts::msgBox(shown, QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"),
-                                          prompts::Icon::Question, prompts::Buttons::YesNoCancel);
-    if (answer == Answer::Cancel)
+    switch (m_records->askToSave()) {
+    case RecordCommands::Settled::Stopped:
         return false;
-    if (answer == Answer::No) {
+    case RecordCommands::Settled::Discarded:
         m_endingAtOnce = true;
         return true;
+    default:
+        return true;
     }
-    // A save cancelled or failed keeps the window open with its changes; a protected record
-    // was refused with its message and stays as it is on disk.
-    return m_records->saveRecord() != RecordCommands::SaveResult::NotSaved;
+}
+
+bool Form1::saveRecord()
+{
+    return m_records->saveRecord() == RecordCommands::SaveResult::Saved;
+}
+
+bool Form1::settleUnsaved()
+{
+    return m_records->settleUnsaved();
 }
 
 bool Form1::runCloseSequence()
@@ -68,7 +62,7 @@ bool Form1::runCloseSequence()
     // 2. Unsaved changes go into the record's own file, never into one built from its name
     // (another patient's file, or a path that leads elsewhere): a record never saved goes
     // through the save dialog.
-    if (m_modified && !closeSaves())
+    if (!closeSaves())
         return false;
     if (m_endingAtOnce)
         return true;

@@ -221,9 +221,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 void Form1::onKeyPress(QKeyEvent* event)
 {
     // Key preview: the window sees every key of its fields first.
-    if (event->text().isEmpty() && event->key() != Qt::Key_Escape)
-        return;
-    m_modified = true;
     if (event->key() != Qt::Key_Escape)
         return;
     for (const char* name : {"Nom", "Prenom", "Code"}) {

@@ -122,7 +122,7 @@ bool Form1::startUp(const QString& commandLine)
     // Sized once the record has filled the frames (the serum frame may be shown).
     fitToScreen();
 
-    m_modified = false;
+    m_record.markClean();
     if (!lastError.isEmpty())
         prompts::msgBox(lastError, QStringLiteral("LOAD"), Icon::Error);
 
@@ -159,13 +159,11 @@ void Form1::ValDefaut()
     m_state.automaticNaming = true;
     m_state.recordPath.clear();
     m_state.recordFile.clear();
-    m_state.recordUnreadable = false;
     m_state.recordName.clear();
     m_state.patientFolder.clear();
     m_state.patientFolderName.clear();
-    const QString error = m_panel ? m_panel->applyDefaults() : QString();
     // A blank record holds nothing to save.
-    m_modified = false;
+    const QString error = m_records ? m_records->loadBlank() : m_panel ? m_panel->applyDefaults() : QString();
     show();
     if (!error.isEmpty())
         prompts::msgBox(error, QStringLiteral("SUB VALEUR DEFAUT"), Icon::Warning);

@@ -54,7 +54,10 @@ bool Form1::namedPatientSavedAndHidden()
         return false;
     }
     rebuildRecordName();
-    m_records->save();
+    // The other window works on a saved record: a save cancelled or failed opens nothing.
+    const bool hasFile = !m_state.recordFile.isEmpty() && paths::fileExists(m_state.recordFile);
+    if ((!hasFile || m_record.isModified()) && m_records->saveRecord() != RecordCommands::SaveResult::Saved)
+        return false;
     hide();
     return true;
 }

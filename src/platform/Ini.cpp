@@ -511,9 +511,14 @@ std::optional<QString> findIni(const QString& section, const QString& key, const
     const auto bytes = readWholeFile(paths::resolveCase(path));
     if (!bytes)
         return std::nullopt;
+    return findIniIn(*bytes, section, key);
+}
+
+std::optional<QString> findIniIn(const QByteArray& bytes, const QString& section, const QString& key)
+{
     const QString wantedSection = lookupName(section);
     const QString wantedKey = lookupName(key);
-    Scanner scanner(*bytes);
+    Scanner scanner(bytes);
     Line l;
     bool inside = false;
     while (scanner.next(l)) {
@@ -528,6 +533,31 @@ std::optional<QString> findIni(const QString& section, const QString& key, const
     return std::nullopt;
 }
 
+QString readIniIn(const QByteArray& bytes, const QString& section, const QString& key, const QString& defaultValue)
+{
+    const QString value = findIniIn(bytes, section, key).value_or(stripNul(defaultValue));
+    return value.isEmpty() ? nulText() : value;
+}
+
+QList<QString> sectionKeysIn(const QByteArray& bytes, const QString& section)
+{
+    const QString wantedSection = lookupName(section);
+    Scanner scanner(bytes);
+    Line l;
+    bool inside = false;
+    QList<QString> keys;
+    while (scanner.next(l)) {
+        if (l.kind == Kind::Section) {
+            if (inside)
+                break;
+            inside = scanner.sameName(l.nameBegin, l.nameEnd, wantedSection);
+        } else if (inside && l.kind == Kind::Key) {
+            keys.append(scanner.textOf(l.nameBegin, l.nameEnd));
+        }
+    }
+    return keys;
+}
+
 QString readIni(const QString& section, const QString& key, const QString& defaultValue,
                 const QString& path)
 {
@@ -540,19 +570,65 @@ bool writeIni(const QString& section, const QString& key, const QString& value, 
     return writeIniValues({{section, key, value}}, path);
 }
 
-bool writeIniValues(const QList<IniValue>& values, const QString& path)
+namespace {
+
+std::optional<QList<Assignment>> assignmentsOf(const QList<IniValue>& values, QString* error)
 {
     QList<Assignment> assignments;
     assignments.reserve(values.size());
     for (const IniValue& v : values) {
         Assignment a{lookupName(v.section), lookupName(v.key), toWindows1252(writtenValue(v.value))};
         if (const QString why = structureIn(a.section, a.key); !why.isEmpty()) {
-            t_lastError = why;
-            return false;
+            if (error)
+                *error = why;
+            return std::nullopt;
         }
         assignments.append(std::move(a));
     }
-    return updateFile(path, true, [&](QByteArray& bytes) { return assign(bytes, assignments); });
+    return assignments;
+}
+
+bool dropSection(QByteArray& bytes, const QString& section)
+{
+    const QString wanted = lookupName(section);
+    // Every section of that name goes, header and lines up to the next section.
+    bool inside = false;
+    return dropLines(bytes, [&](const Scanner& s, const Line& l) {
+        if (l.kind == Kind::Section)
+            inside = s.sameName(l.nameBegin, l.nameEnd, wanted);
+        return inside;
+    });
+}
+
+} // namespace
+
+bool writeIniValues(const QList<IniValue>& values, const QString& path)
+{
+    const auto assignments = assignmentsOf(values, &t_lastError);
+    if (!assignments)
+        return false;
+    return updateFile(path, true, [&](QByteArray& bytes) { return assign(bytes, *assignments); });
+}
+
+bool assignIniValues(QByteArray& bytes, const QList<IniValue>& values, QString* error)
+{
+    const auto assignments = assignmentsOf(values, error);
+    return assignments && assign(bytes, *assignments);
+}
+
+bool deleteSectionIn(QByteArray& bytes, const QString& section)
+{
+    return dropSection(bytes, section);
+}
+
+bool replaceIniFile(const QString& path, const QByteArray& bytes)
+{
+    return updateFile(path, true, [&](QByteArray& current) {
+        if (current == bytes)
+            return false;
+        current = bytes;
+        return true;
+    });
 }
 
 QString lastError()
@@ -560,38 +636,32 @@ QString lastError()
     return t_lastError;
 }
 
-bool deleteKey(const QString& section, const QString& key, const QString& path)
+bool deleteKeyIn(QByteArray& bytes, const QString& section, const QString& key)
 {
     const QString wantedSection = lookupName(section);
     const QString wantedKey = lookupName(key);
-    return updateFile(path, false, [&](QByteArray& bytes) {
-        // Every copy of the key in the first section of that name goes, so that it reads as
-        // absent afterwards.
-        bool inside = false;
-        bool passed = false;
-        return dropLines(bytes, [&](const Scanner& s, const Line& l) {
-            if (l.kind == Kind::Section) {
-                passed = passed || inside;
-                inside = !passed && s.sameName(l.nameBegin, l.nameEnd, wantedSection);
-                return false;
-            }
-            return inside && l.kind == Kind::Key && s.sameName(l.nameBegin, l.nameEnd, wantedKey);
-        });
+    // Every copy of the key in the first section of that name goes, so that it reads as
+    // absent afterwards.
+    bool inside = false;
+    bool passed = false;
+    return dropLines(bytes, [&](const Scanner& s, const Line& l) {
+        if (l.kind == Kind::Section) {
+            passed = passed || inside;
+            inside = !passed && s.sameName(l.nameBegin, l.nameEnd, wantedSection);
+            return false;
+        }
+        return inside && l.kind == Kind::Key && s.sameName(l.nameBegin, l.nameEnd, wantedKey);
     });
+}
+
+bool deleteKey(const QString& section, const QString& key, const QString& path)
+{
+    return updateFile(path, false, [&](QByteArray& bytes) { return deleteKeyIn(bytes, section, key); });
 }
 
 bool deleteSection(const QString& section, const QString& path)
 {
-    const QString wanted = lookupName(section);
-    return updateFile(path, false, [&](QByteArray& bytes) {
-        // Every section of that name goes, header and lines up to the next section.
-        bool inside = false;
-        return dropLines(bytes, [&](const Scanner& s, const Line& l) {
-            if (l.kind == Kind::Section)
-                inside = s.sameName(l.nameBegin, l.nameEnd, wanted);
-            return inside;
-        });
-    });
+    return updateFile(path, false, [&](QByteArray& bytes) { return dropSection(bytes, section); });
 }
 
 const QString& nulText()

@@ -44,6 +44,22 @@ QString lastError();
 bool deleteKey(const QString& section, const QString& key, const QString& path);
 bool deleteSection(const QString& section, const QString& path);
 
+// The same reads and writes on a file's bytes held in memory (a document edited in memory and
+// written in one step). The write refuses the same names as writeIniValues, with `error` set,
+// and returns whether the bytes changed.
+std::optional<QString> findIniIn(const QByteArray& bytes, const QString& section, const QString& key);
+QString readIniIn(const QByteArray& bytes, const QString& section, const QString& key, const QString& defaultValue);
+bool assignIniValues(QByteArray& bytes, const QList<IniValue>& values, QString* error = nullptr);
+bool deleteSectionIn(QByteArray& bytes, const QString& section);
+bool deleteKeyIn(QByteArray& bytes, const QString& section, const QString& key);
+// The keys of the first section of that name, in file order, as stored.
+QList<QString> sectionKeysIn(const QByteArray& bytes, const QString& section);
+
+// Replaces the whole file with `bytes`, under the file's lock, with the checks of a write (no
+// link, no read-only file, nothing but a regular file); creates it when missing. False with
+// lastError() set when refused or failed.
+bool replaceIniFile(const QString& path, const QByteArray& bytes);
+
 // Windows-1252 text, the character set of every INI and text file. A character the set lacks is
 // written "?"; each byte reads back as one character, so unchanged bytes round-trip.
 QString fromWindows1252(const QByteArray& bytes);

@@ -1,6 +1,7 @@
 #include "prescriptions/ConsentSheet.h"
 
 #include "calendar/Prescriber.h"
+#include "core/InputWatch.h"
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
@@ -13,7 +14,6 @@
 #include "platform/Settings.h"
 #include "platform/WindowPlacement.h"
 #include "prescriptions/SheetNavigation.h"
-#include "risk/T21HistoryOption.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -90,6 +90,8 @@ ConsentSheet::ConsentSheet(OpenRecord& record, SheetNavigation& nav)
     buildMenus();
     buildPage();
     twips::fixToPage(this, m_page);
+    // An answer changed goes into the open record at once.
+    inputwatch::watchInputs(m_page, [this] { putIntoRecord(); });
 }
 
 void ConsentSheet::buildMenus()
@@ -231,7 +233,7 @@ void ConsentSheet::openSheet()
 {
     const QString recordName = api_Profiles::stripNul(m_record.state().recordName);
     setWindowTitle(widgetprops::captionText(consentCaption(recordName)));
-    m_openedFile = m_record.state().recordFile;
+    m_generation = m_record.record().generation();
     m_parametersKnown = false;
 
     if (recordName.isEmpty()) {
@@ -270,7 +272,8 @@ void ConsentSheet::openSheet()
     setLabel("label_sign_1", doctorSignature(s.DT_DATE));
     setLabel("label_sign_2", patientSignature());
 
-    showParameters(readConsentParameters(m_openedFile));
+    showParameters(readConsentParameters(m_record.record().view()));
+    m_edits.loaded(recordValues());
     m_parametersKnown = true;
     raiseSheet();
 }
@@ -318,27 +321,27 @@ ConsentParameters ConsentSheet::parameters() const
     return p;
 }
 
-bool ConsentSheet::writeValues(const QList<api_Profiles::IniValue>& values)
+QList<api_Profiles::IniValue> ConsentSheet::recordValues() const
 {
-    const QString file = m_record.state().recordFile;
-    // A record never saved has no file; a sheet opened for another record's file writes nothing.
-    if (file.isEmpty() || (!m_openedFile.isEmpty() && file != m_openedFile))
-        return false;
-    if (!api_Profiles::writeIniValues(values, file)) {
-        prompts::msgBox(api_Profiles::lastError(), windowTitle(), prompts::Icon::Error);
-        return false;
-    }
-    // DOSSIER/ATCD_T21 is also the main window's answer: its next save keeps this one.
-    t21history::selectInMainWindow(m_record, parameters().t21);
-    return true;
+    const ConsentParameters p = parameters();
+    return savedValues(p) + closingValues(p);
+}
+
+void ConsentSheet::putIntoRecord()
+{
+    // Only the record the sheet was filled from, and only once its answers are shown.
+    if (!m_parametersKnown || m_record.record().generation() != m_generation)
+        return;
+    const QList<api_Profiles::IniValue> changed = m_edits.changes(recordValues());
+    if (!changed.isEmpty())
+        m_record.record().setValues(changed);
 }
 
 bool ConsentSheet::save()
 {
-    const bool saved = writeValues(savedValues(parameters()));
-    if (saved)
-        m_parametersKnown = true;
-    return saved;
+    putIntoRecord();
+    // The whole record, through the one save, when something changed.
+    return !m_record.isModified() || m_record.saveRecord();
 }
 
 void ConsentSheet::printSheet()
@@ -408,8 +411,7 @@ bool ConsentSheet::eventFilter(QObject* watched, QEvent* event)
 
 void ConsentSheet::closeEvent(QCloseEvent* event)
 {
-    if (m_parametersKnown)
-        writeValues(closingValues(parameters()));
+    putIntoRecord();
     m_record.showMainWindow();
     QMainWindow::closeEvent(event);
     if (event->isAccepted())

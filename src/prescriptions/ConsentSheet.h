@@ -5,6 +5,8 @@
 // medical record's flags there.
 #include "prescriptions/ConsentTexts.h"
 
+#include "model/PregnancyRecord.h"
+
 #include <QMainWindow>
 
 class OpenRecord;
@@ -47,7 +49,9 @@ private:
     void buildMenus();
     void showParameters(const ConsentParameters& p);
     void setLabel(const char* name, const QString& text);
-    bool writeValues(const QList<api_Profiles::IniValue>& values);
+    // The answers as the record keeps them; those changed here go into the open record.
+    QList<api_Profiles::IniValue> recordValues() const;
+    void putIntoRecord();
     void raiseSheet();
 
     OpenRecord& m_record;
@@ -57,7 +61,8 @@ private:
     // The record's file when the sheet opened (empty for a record not yet saved): the sheet
     // writes only while that file is still the open record's file (or, when it had none, into
     // the file the record was first saved to), never into another patient's file.
-    QString m_openedFile;
+    quint64 m_generation = 0;
+    model::EditedValues m_edits;
     // The options show the file's parameters (read at the opening) or were saved: only then
     // does the closing write the medical record's flags.
     bool m_parametersKnown = false;

@@ -132,7 +132,7 @@ QString originText(Origin origin)
     return QString::number(static_cast<int>(origin));
 }
 
-ConsentParameters readConsentParameters(const QString& recordFile)
+ConsentParameters readConsentParameters(const model::IniText& recordFile)
 {
     ConsentParameters p;
     if (recordFile.isEmpty())
@@ -142,7 +142,7 @@ ConsentParameters readConsentParameters(const QString& recordFile)
     p.folates = dossier::readDossierFlag(QStringLiteral("B9"), false, recordFile);
     p.nftn = dossier::readDossierFlag(QStringLiteral("ATCD_NFTN"), false, recordFile);
     p.t21 = dossier::readDossierFlag(QStringLiteral("ATCD_T21"), false, recordFile);
-    p.origin = originFromText(api_Profiles::readIniText(kTriplo, QStringLiteral("ORIGINE"), QStringLiteral("0"), recordFile));
+    p.origin = originFromText(recordFile.text(kTriplo, QStringLiteral("ORIGINE"), QStringLiteral("0")));
     return p;
 }
 

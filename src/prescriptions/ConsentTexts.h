@@ -2,6 +2,7 @@
 // The informed consent for the triple test as plain values: every text of the sheet built from
 // the open pregnancy and the prescriber, and the parameters it reads from and writes to the
 // record file. The window only shows them and wires its options to ConsentParameters.
+#include "model/IniText.h"
 #include "platform/Ini.h"
 
 #include <QDate>
@@ -68,7 +69,7 @@ Origin originFromText(const QString& text);
 QString originText(Origin origin);
 
 // The parameters stored in a record file, with their defaults (all no, Caucasien) when absent.
-ConsentParameters readConsentParameters(const QString& recordFile);
+ConsentParameters readConsentParameters(const model::IniText& recordFile);
 // What the save writes: TRIPLO-TEST/TABAC "0"/"1", the four DOSSIER flags, TRIPLO-TEST/ORIGINE.
 QList<api_Profiles::IniValue> savedValues(const ConsentParameters& p);
 // What the closing writes: the DOSSIER flags ATCD_T21, ATCD_NFTN, B9, ATCD_DIABETE and TABAC.

@@ -52,7 +52,7 @@ PrescriptionCommands::PrescriptionCommands(OpenRecord& record, RecordCommands& c
         });
     // The sheets show one record: another record becoming current closes them without their
     // closing writes, which would go into the new record's file.
-    commands.participants().add(this, {{}, [this](const QString&) { discardAll(); }});
+    connect(&record.record(), &model::PregnancyRecord::replaced, this, &PrescriptionCommands::discardAll);
 }
 
 TriploRequest* PrescriptionCommands::triploRequest() const
@@ -158,10 +158,8 @@ documents::FileHandler PrescriptionCommands::documentFiler()
 
 SerologyAnswers PrescriptionCommands::serologyAnswers()
 {
-    // An open medical record shows its answers as they stand; otherwise the file holds them.
-    const dossier::DossierValues v = m_dossier.existingWindow()
-                                         ? m_dossier.existingWindow()->values()
-                                         : dossier::readDossier(m_record.state().recordFile, 0, clock_service::today());
+    // The open record holds the medical record's answers as they stand.
+    const dossier::DossierValues v = dossier::readDossier(m_record.record().view(), 0, clock_service::today());
     return {!v.toxoplasmosisPositive, !v.rubellaPositive, !v.rhesusPositive};
 }
 

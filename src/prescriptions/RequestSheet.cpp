@@ -55,6 +55,8 @@ RequestSheet::RequestSheet(OpenRecord& record, SheetNavigation& nav, SheetSpec s
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // The request lines typed are the record's before anything reads or saves it.
+    m_record.record().addEditor(this, [this] { putLinesIntoRecord(); }, true);
 }
 
 QLabel* RequestSheet::addPatientLine(int top)
@@ -112,20 +114,18 @@ void RequestSheet::acceptDocuments(const QString& prefix)
 
 bool RequestSheet::writeRequest(const QList<QPair<QString, QString>>& values)
 {
-    // Only the open record's own file: never the path a name change proposes.
-    const QString file = m_record.state().recordFile;
-    if (file.isEmpty())
+    // Only into the record the sheet was opened for.
+    if (m_record.record().generation() != m_generation)
         return true;
     QList<api_Profiles::IniValue> ini;
     for (const auto& [key, value] : values)
         ini.append({m_spec.section, key, value});
-    return api_Profiles::writeIniValues(ini, file);
+    return m_record.record().setValues(ini);
 }
 
 QString RequestSheet::requestValue(const QString& key) const
 {
-    const QString file = m_record.state().recordFile;
-    return file.isEmpty() ? QString() : api_Profiles::readIniText(m_spec.section, key, QString(), file);
+    return m_record.record().text(m_spec.section, key);
 }
 
 void RequestSheet::openSheet()
@@ -153,9 +153,12 @@ void RequestSheet::openSheet()
     if (m_patient)
         m_patient->setText(patientLine(s.TITRE, s.Nom, s.Prenom, s.dt_DDN, m_spec.comma));
     fillBody(s);
-    writeRequest({{QStringLiteral("DATE"), textforms::dateText(clock_service::today())}});
+    // The sheet's date is stamped when it is printed: opening it writes nothing.
+    m_generation = m_record.record().generation();
+    m_chosenDate.clear();
     if (!m_spec.pickList.isEmpty())
         fillRequestLines();
+    m_lineEdits.loaded(requestLineValues());
     m_opened = true;
 
     if (!isVisible())
@@ -189,15 +192,32 @@ void RequestSheet::fillRequestLines()
         prefill(2, answers.rhesusNegative, kAgglutinins);
 }
 
+QList<api_Profiles::IniValue> RequestSheet::requestLineValues() const
+{
+    QList<api_Profiles::IniValue> values;
+    for (int i = 0; i < kRequestLines; ++i)
+        values.append({m_spec.section, QString::number(i), m_lists.contains(i) ? m_lists.value(i)->currentText() : QString()});
+    return values;
+}
+
+void RequestSheet::putLinesIntoRecord()
+{
+    // The lines as the record holds them once the sheet is open; a line proposed from the
+    // serology answers and left as it is stays a proposal.
+    if (!m_opened || m_spec.pickList.isEmpty() || m_record.record().generation() != m_generation)
+        return;
+    const QList<api_Profiles::IniValue> changed = m_lineEdits.changes(requestLineValues());
+    if (!changed.isEmpty())
+        m_record.record().setValues(changed);
+}
+
 bool RequestSheet::saveRequestLines()
 {
-    QList<QPair<QString, QString>> values;
     QString texts[kRequestLines];
-    for (int i = 0; i < kRequestLines; ++i) {
+    for (int i = 0; i < kRequestLines; ++i)
         texts[i] = m_lists.contains(i) ? m_lists.value(i)->currentText() : QString();
-        values.append({QString::number(i), texts[i]});
-    }
-    bool ok = writeRequest(values);
+    putLinesIntoRecord();
+    bool ok = true;
     QStringList firstChoices;
     if (QComboBox* first = m_lists.value(0))
         for (int i = 0; i < first->count(); ++i)
@@ -213,6 +233,9 @@ void RequestSheet::closeEvent(QCloseEvent* event)
     // A sheet never opened still holds its design texts: they are no request of this patient.
     if (m_opened && !m_spec.pickList.isEmpty() && !saveRequestLines())
         prompts::msgBox(m_spec.unloadError, QString(), prompts::Icon::None, prompts::Buttons::Ok);
+    // The sheet's close saves the record, through the one save, when it is modified.
+    if (m_opened && m_record.record().generation() == m_generation && m_record.isModified())
+        m_record.saveRecord();
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();
@@ -224,6 +247,7 @@ void RequestSheet::changePlace()
     if (!answer)
         return;
     m_block.place->setText(placeAndDate(answer->place, answer->date));
+    m_chosenDate = answer->date;
     writeRequest({{QStringLiteral("DATE"), answer->date}});
 }
 
@@ -246,6 +270,9 @@ void RequestSheet::print()
     setAidsHidden(false);
     if (result == printing::FormPrint::Failed)
         prompts::msgBox(error, windowTitle(), prompts::Icon::Error);
+    else if (result != printing::FormPrint::Cancelled)
+        writeRequest({{QStringLiteral("DATE"),
+                       m_chosenDate.isEmpty() ? textforms::dateText(clock_service::today()) : m_chosenDate}});
 }
 
 void RequestSheet::printSetUp()

@@ -3,6 +3,7 @@
 // line, the request lines with their pick list and print labels, the opening sequence, the
 // closing save, and printing with the editing aids hidden. A sheet names its section, list
 // file and texts in a SheetSpec and adds its own body and menus.
+#include "model/PregnancyRecord.h"
 #include "prescriptions/HeaderBlock.h"
 #include "prescriptions/SheetNavigation.h"
 #include "prescriptions/SheetTexts.h"
@@ -80,6 +81,9 @@ protected:
     // record has no file); false when the file could not be written.
     bool writeRequest(const QList<QPair<QString, QString>>& values);
     QString requestValue(const QString& key) const;
+    // The request lines as the record keeps them; those changed go into the open record.
+    QList<api_Profiles::IniValue> requestLineValues() const;
+    void putLinesIntoRecord();
 
     OpenRecord& record() { return m_record; }
     SheetNavigation& nav() { return m_nav; }
@@ -101,6 +105,9 @@ private:
     QMap<int, QLabel*> m_printLabels;
     QList<QLabel*> m_boxes;
     bool m_opened = false; // the lines hold the record's values only once the sheet opened
+    quint64 m_generation = 0; // the record the sheet was opened for
+    QString m_chosenDate;     // the date chosen with the place; empty: the day of printing
+    model::EditedValues m_lineEdits;
 };
 
 } // namespace prescriptions

@@ -2,18 +2,21 @@
 
 #include "core/CommandBinding.h"
 #include "core/IdentityInput.h"
+#include "core/InputWatch.h"
 #include "core/OpenRecord.h"
 #include "core/TextForms.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
+#include "platform/LockFiles.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
 #include "records/OpenDialog.h"
 #include "records/PatientFolder.h"
 #include "records/RecordFileKind.h"
+#include "records/RecordKeys.h"
 #include "records/RecordBinding.h"
 #include "records/RecordNamePrompt.h"
 #include "records/RecordNaming.h"
@@ -29,6 +32,7 @@
 #include <QToolBar>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 using prompts::Answer;
@@ -49,6 +53,57 @@ RecordCommands::RecordCommands(OpenRecord& form, RiskPanel& panel)
     , m_panel(&panel)
 {
     connectCommands();
+    // The main window's fields are the open record's identity, dating and risk values: any
+    // change of a field goes into the record, whether typed, pasted, picked or set.
+    m_form.record().addEditor(this, [this] { putFieldsIntoRecord(); }, true);
+    connect(&m_form.record(), &model::PregnancyRecord::changed, this, &RecordCommands::takeSharedValues);
+    inputwatch::watchInputs(&panel, [this] {
+        if (m_loading || m_flushQueued)
+            return;
+        m_flushQueued = true;
+        // After the field's rules have run: the risks shown follow it.
+        QTimer::singleShot(0, this, [this] {
+            m_flushQueued = false;
+            putFieldsIntoRecord();
+        });
+    });
+}
+
+void RecordCommands::takeSharedValues()
+{
+    if (m_loading || m_taking)
+        return;
+    m_taking = true;
+    const model::PregnancyRecord& record = m_form.record();
+    const RiskWidgets& w = m_panel->widgets();
+    namespace k = records::keys;
+    if (const QString rue = record.text(k::IDENTITE, k::RUE, w.RUE->text()); rue != w.RUE->text())
+        w.RUE->setText(rue);
+    if (const QString ville = record.text(k::IDENTITE, k::VILLE, w.VILLE->text()); ville != w.VILLE->text().toUpper())
+        w.VILLE->setText(ville);
+    const bool shown = w.atcd_T21_Oui->isChecked();
+    if (textforms::parseFlag(record.text(k::DOSSIER, k::ATCD_T21, textforms::flagText(shown)), shown) != shown)
+        (shown ? w.atcd_T21_Non : w.atcd_T21_Oui)->click(); // the option's rule runs
+    m_taking = false;
+}
+
+void RecordCommands::putFieldsIntoRecord()
+{
+    if (m_loading || m_taking)
+        return;
+    QList<api_Profiles::IniValue> values = records::storedValues(records::collectRecord(*m_panel, m_form));
+    model::PregnancyRecord& record = m_form.record();
+    values.removeIf([&](const api_Profiles::IniValue& v) {
+        // The date of modification is the save's own.
+        if (v.section == records::keys::T21 && v.key == records::keys::DateModification)
+            return record.find(v.section, v.key).has_value();
+        for (const HeldValue& h : m_held) {
+            if (h.section == v.section && h.key == v.key && h.shown == v.value)
+                return true;
+        }
+        return false;
+    });
+    record.setValues(values);
 }
 
 RecordCommands::~RecordCommands() = default;
@@ -133,20 +188,54 @@ bool RecordCommands::SauverValeurs(QString* error)
         *error = QStringLiteral("Aucun fichier pour cette fiche");
         return false;
     }
-    if (!records::writeRecord(state.recordFile, records::collectRecord(*m_panel, m_form), error))
+    model::PregnancyRecord& record = m_form.record();
+    record.set(records::keys::T21, records::keys::DateModification, textforms::dateTimeText(clock_service::now()));
+    lockfiles::forgetProblem();
+    QString why;
+    if (!record.writeTo(state.recordFile, &why)) {
+        *error = QStringLiteral("Impossible d'écrire dans le fichier : ") + state.recordFile + QStringLiteral(" (") + why + u')';
+        if (!lockfiles::problem().isEmpty())
+            *error += QStringLiteral("\r\n") + lockfiles::problem();
         return false;
-    // The other windows' sections go into the same file, after the main window's values.
-    const QString participantError = m_participants.save(state.recordFile);
-    if (!participantError.isEmpty())
-        *error = participantError;
+    }
+    m_held.clear();
     // The history and statistics only count a record that is on disk.
     const QString name = api_Profiles::stripNul(state.recordName);
     records::recordHistory(state.configFolder, name, clock_service::today(), error);
     const RiskValues& v = m_panel->values();
     records::recordStatistics(state.configFolder, name, v.measuredNuchal, v.crownRumpLength, error);
-    m_form.clearModified();
-    state.recordUnreadable = false;
     return true;
+}
+
+RecordCommands::Settled RecordCommands::askToSave()
+{
+    if (!m_form.isModified())
+        return Settled::Unchanged;
+    const ProgramState& state = m_form.state();
+    const bool hasFile = !state.recordFile.isEmpty() && paths::fileExists(state.recordFile);
+    QString shown = hasFile ? paths::resolveCase(state.recordFile) : state.recordPath;
+    if (shown.isEmpty())
+        shown = QStringLiteral("Nouvelle fiche");
+    const Answer answer = prompts::msgBox(shown, QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"), Icon::Question,
+                                          Buttons::YesNoCancel);
+    if (answer == Answer::No)
+        return Settled::Discarded;
+    if (answer != Answer::Yes)
+        return Settled::Stopped;
+    // A save cancelled or failed keeps the record as it is; a protected record was refused
+    // with its message.
+    return saveRecord() == SaveResult::Saved ? Settled::Saved : Settled::Stopped;
+}
+
+QString RecordCommands::loadBlank()
+{
+    m_loading = true;
+    m_held.clear();
+    m_form.record().load({});
+    const QString error = m_panel->applyDefaults();
+    m_loading = false;
+    m_form.record().markClean();
+    return error;
 }
 
 RecordCommands::SaveResult RecordCommands::Save_DATA_form1()
@@ -178,24 +267,38 @@ void RecordCommands::rememberLast(const QString& path)
     }
 }
 
-QString RecordCommands::loadValuesOnly(const QString& path)
-{
-    return loadValues(path).lastError;
-}
-
 records::LoadedRecord RecordCommands::loadValues(const QString& path)
 {
-    ProgramState& state = m_form.state();
-    const records::LoadedRecord record = records::readRecord(path, records::loadContext(*m_panel));
-    // The fields' own rules must not write into any file while they are filled (the town's
-    // rule writes the record file at once): the record's file is set aside meanwhile.
-    const QString recordFile = state.recordFile;
-    state.recordFile.clear();
+    model::PregnancyRecord& record = m_form.record();
+    // A load applies values without the typing rules' writes and boxes, and puts nothing of
+    // the half-loaded fields into the record.
     m_loading = true;
-    records::applyRecord(*m_panel, m_form, record);
+    m_held.clear();
+    QString readError;
+    if (!record.loadFile(path, &readError))
+        record.load({});
+    const records::LoadedRecord loaded = records::readRecord(record.bytes(), records::loadContext(*m_panel));
+    m_panel->setLoading(true);
+    records::applyRecord(*m_panel, m_form, loaded);
+    m_panel->setLoading(false);
     m_loading = false;
-    state.recordFile = recordFile;
-    return record;
+    // What each unreadable value's field shows now stands for the stored text.
+    const QList<api_Profiles::IniValue> shown = records::storedValues(records::collectRecord(*m_panel, m_form));
+    for (const auto& [section, key] : loaded.unreadable) {
+        for (const auto& v : shown) {
+            if (v.section == section && v.key == key)
+                m_held.append({section, key, v.value});
+        }
+    }
+    // The record as the fields show it is what was loaded: its derived values (code, risks
+    // in the current form) do not make it modified.
+    record.markClean();
+    records::LoadedRecord result = loaded;
+    if (!readError.isEmpty()) {
+        result.errors << readError;
+        result.lastError = readError;
+    }
+    return result;
 }
 
 namespace {
@@ -219,15 +322,12 @@ void RecordCommands::ChargerVALEURS(const QString& path)
     state.patientFolder.clear();
     state.patientFolderName.clear();
     const records::LoadedRecord record = loadValues(path);
-    m_participants.recordChanged(path);
-    state.recordUnreadable = !record.errors.isEmpty();
     QStringList problems;
-    if (state.recordUnreadable)
+    if (!record.errors.isEmpty())
         problems << unreadableText(record.errors);
     const QString folderError = patientFolderStep();
     if (!folderError.isEmpty() && folderError != kNamelessFolder)
         problems << folderError;
-    m_form.clearModified();
     if (!problems.isEmpty())
         prompts::msgBox(problems.join(QStringLiteral("\r\n\r\n")), QStringLiteral("CHARGER VALEURS"), Icon::Information);
 }
@@ -240,6 +340,8 @@ bool RecordCommands::openRecord(const QString& path)
         prompts::msgBox(records::notARecordText(path), QStringLiteral("CHARGER VALEURS"), Icon::Warning);
         return false;
     }
+    if (!settleUnsaved())
+        return false;
     ProgramState& state = m_form.state();
     state.recordPath = path;
     state.recordFile = path;
@@ -249,6 +351,8 @@ bool RecordCommands::openRecord(const QString& path)
 
 void RecordCommands::newRecord()
 {
+    if (!settleUnsaved())
+        return;
     const Answer answer = prompts::msgBox(
         QStringLiteral("ATTENTION!\r\n\r\nVous allez réinitialiser toutes les valeurs et créer une nouvelle fiche ?"),
         QStringLiteral("CREATION D'UNE NOUVELLE FICHE ?"), Icon::Warning, Buttons::OkCancel);
@@ -259,13 +363,14 @@ void RecordCommands::newRecord()
     m_panel->widgets().Frame1->setTitle(QStringLiteral("Nouveau"));
     m_panel->CacheSERO();
     m_form.ValDefaut();
-    m_participants.recordChanged(m_form.state().recordPath);
     m_form.showMainWindow();
     m_panel->widgets().Nom->setFocus();
 }
 
 void RecordCommands::copyRecord()
 {
+    if (!settleUnsaved())
+        return;
     const RiskWidgets& w = m_panel->widgets();
     const Answer answer = prompts::msgBox(QStringLiteral("Créer une nouvelle fiche pour cette patiente ?"),
                                           w.Nom->text() + QLatin1Char(' ') + w.Prenom->currentText(),
@@ -294,7 +399,6 @@ void RecordCommands::copyRecord()
             c->setCurrentIndex(index);
     }
     CONSTRUIRE_NomFichierPatient();
-    m_participants.recordChanged(m_form.state().recordPath);
     m_form.showMainWindow();
     w.Geste->setFocus();
 }

@@ -2,7 +2,6 @@
 // The record commands of the main window: naming, patient folder, save and load, new, copy,
 // save as, last record, undo, protection, and opening a dropped file.
 #include "records/RecordReader.h"
-#include "records/RecordParticipants.h"
 
 #include <QObject>
 #include <QString>
@@ -17,9 +16,6 @@ public:
     RecordCommands(OpenRecord& form, RiskPanel& panel);
     ~RecordCommands() override;
 
-    // The windows that write sections of their own into the record file.
-    records::RecordParticipants& participants() { return m_participants; }
-
     // Rebuilds the record name and path from the identity when automatic naming is on.
     void CONSTRUIRE_NomFichierPatient();
     // Creates the patient folder, refreshes its index, sets the window caption. Returns the
@@ -32,7 +28,21 @@ public:
         NotSaved,  // cancelled, or the write failed (and was reported)
     };
 
-    // Writes the window's values into the record's own file, then, only when that worked, the
+    // What the one question before an action that drops the record's changes came to.
+    enum class Settled {
+        Unchanged, // nothing to save
+        Saved,
+        Discarded, // "No": the changes are to be dropped
+        Stopped,   // cancelled, or the save failed or was refused: the action must not go on
+    };
+    Settled askToSave();
+    bool settleUnsaved() { return askToSave() != Settled::Stopped; }
+
+    // A blank record becomes current: the fields take their defaults; returns the defaults'
+    // failure, empty when none.
+    QString loadBlank();
+
+    // Writes the whole record in memory into the record's own file, then, only when that worked, the
     // history and statistics. False when the record file was not written; `error` gets the
     // failure, or a failed history or statistics update after a written record.
     bool SauverValeurs(QString* error);
@@ -47,9 +57,6 @@ public:
     bool openRecord(const QString& path);
     // The save command; the window's own sequences read its result.
     SaveResult saveRecord();
-    // Fills the window from a record file and nothing else: no patient folder, no file
-    // written, no message. Returns the last failure's description.
-    QString loadValuesOnly(const QString& path);
 
     void newRecord();
     void copyRecord();
@@ -72,6 +79,11 @@ private:
     SaveResult saveAsRecord();
     // Reads the file and puts it into the fields, with the record's file set aside.
     records::LoadedRecord loadValues(const QString& path);
+    // Puts the main window's fields into the open record (its editor's flush).
+    void putFieldsIntoRecord();
+    // The values other windows edit too (street, town, trisomy-21 history), as the record now
+    // holds them, into the fields.
+    void takeSharedValues();
     void rememberLast(const QString& path);
     void connectCommands();
 
@@ -79,5 +91,12 @@ private:
     RiskPanel* m_panel;
     OpenDialog* m_openDialog = nullptr;
     bool m_loading = false;
-    records::RecordParticipants m_participants;
+    bool m_flushQueued = false;
+    bool m_taking = false;
+    // Values the load could not read, with the text their field then showed: written back as
+    // stored while the field still shows that text.
+    struct HeldValue {
+        QString section, key, shown;
+    };
+    QList<HeldValue> m_held;
 };

@@ -2,6 +2,7 @@
 
 #include "core/TextForms.h"
 #include "platform/Clock.h"
+#include "platform/FileChecks.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "records/RecordKeys.h"
@@ -18,13 +19,13 @@ namespace {
 // Reads one key at a time and keeps the failures of the values that do not fit their field.
 class Reader {
 public:
-    Reader(const QString& path, LoadedRecord& out) : m_path(path), m_out(out) {}
+    Reader(const QByteArray& bytes, LoadedRecord& out) : m_bytes(bytes), m_out(out) {}
 
     // The stored text, whole, nullopt when the key (or section, or file) is missing. Long texts
     // come back entire: a value cut here would be saved cut.
     std::optional<QString> stored(const QString& section, const QString& key) const
     {
-        return api_Profiles::findIni(section, key, m_path);
+        return api_Profiles::findIniIn(m_bytes, section, key);
     }
 
     // The stored text, or `defaultValue` when missing. A stored empty value stays empty: it is
@@ -122,9 +123,10 @@ private:
                                         .arg(section, key, v);
         m_out.errors << description;
         m_out.lastError = description;
+        m_out.unreadable.append({section, key});
     }
 
-    QString m_path;
+    const QByteArray& m_bytes;
     LoadedRecord& m_out;
 };
 
@@ -138,10 +140,19 @@ bool fitsMarkerMask(const QString& text)
 
 LoadedRecord readRecord(const QString& path, const LoadContext& before)
 {
+    const bool found = paths::fileExists(path);
+    const QByteArray bytes = found ? filechecks::readRegularFile(paths::resolveCase(path)).value_or(QByteArray()) : QByteArray();
+    LoadedRecord r = readRecord(bytes, before);
+    r.fileFound = found;
+    return r;
+}
+
+LoadedRecord readRecord(const QByteArray& bytes, const LoadContext& before)
+{
     namespace k = keys;
     LoadedRecord r;
-    r.fileFound = paths::fileExists(path);
-    Reader in(path, r);
+    r.fileFound = !bytes.isEmpty();
+    Reader in(bytes, r);
     const QDate today = before.today.isValid() ? before.today : clock_service::today();
 
     r.dateReference = in.date(k::T21, k::DateReference, today);

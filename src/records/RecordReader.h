@@ -39,7 +39,10 @@
 //  27  lastError not empty -> information box "CHARGER VALEURS"
 #include "records/RecordNaming.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -86,9 +89,14 @@ struct LoadedRecord {
 
     QStringList errors; // every failure, in reading order
     QString lastError;  // the last of them; empty when none
+    // The section and key of each failure: their stored texts are written back as they are
+    // until the user changes the field.
+    QList<QPair<QString, QString>> unreadable;
 };
 
 LoadedRecord readRecord(const QString& path, const LoadContext& before = {});
+// The same from a record's bytes held in memory (empty: no file).
+LoadedRecord readRecord(const QByteArray& bytes, const LoadContext& before = {});
 
 // True when a marker field (mask "9.99": one digit, the decimal point, two digits) shows the
 // text with its value unchanged: empty, or at most one digit before a decimal point or comma

@@ -52,15 +52,24 @@ const std::vector<StoredKey>& storedKeys()
     return table;
 }
 
+QList<api_Profiles::IniValue> storedValues(const StoredRecord& record)
+{
+    QList<api_Profiles::IniValue> entries;
+    entries.reserve(int(storedKeys().size()) + 2);
+    for (const StoredKey& k : storedKeys())
+        entries.append({*k.section, *k.key, record.*k.member});
+    entries.append({keys::T21, keys::RUE, record.rue});
+    entries.append({keys::T21, keys::VILLE, record.ville});
+    return entries;
+}
+
 bool writeRecord(const QString& path, const StoredRecord& record, QString* error)
 {
     StoredRecord values = record;
     if (values.dateModification.isEmpty())
         values.dateModification = textforms::dateTimeText(clock_service::now());
     // One replace of the file for all the keys, in the order of the table.
-    QList<api_Profiles::IniValue> entries;
-    for (const StoredKey& k : storedKeys())
-        entries.append({*k.section, *k.key, values.*k.member});
+    const QList<api_Profiles::IniValue> entries = storedValues(values);
     lockfiles::forgetProblem();
     if (!api_Profiles::writeIniValues(entries, path)) {
         if (error) {

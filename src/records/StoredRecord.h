@@ -1,6 +1,9 @@
 #pragma once
 // The values the main window saves into a record file, as the texts that are written, and the
 // writer that puts them into the file in their fixed order.
+#include "platform/Ini.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +67,10 @@ struct StoredKey {
 };
 // Every key of a save, in writing order.
 const std::vector<StoredKey>& storedKeys();
+
+// Every key with its value, in writing order, as the open record keeps them: the street and
+// the town also go to their older place in T21, which some readers still take.
+QList<api_Profiles::IniValue> storedValues(const StoredRecord& record);
 
 // Writes every key, in order, through the INI writer into the file at `path` (created when
 // missing; keys and sections not written stay as they were). Stops at the first write that

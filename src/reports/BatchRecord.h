@@ -26,9 +26,11 @@ public:
     QString statusPanel(const QString& key) const override { return m_panels.value(key); }
     void setStatusPanel(const QString& key, const QString& text) override { m_panels.insert(key, text); }
     QString doctorName() const override { return {}; }
-    bool isModified() const override { return m_modified; }
-    void setModified() override { m_modified = true; }
-    void clearModified() override { m_modified = false; }
+    model::PregnancyRecord& record() override { return m_record; }
+    const model::PregnancyRecord& record() const override { return m_record; }
+    // A batch run writes no record.
+    bool saveRecord() override { return false; }
+    bool settleUnsaved() override { return true; }
     bool askAtStartUp() const override { return false; }
     void setAskAtStartUp(bool) override {}
     QWidget* mainWindow() override { return &m_holder; }
@@ -40,7 +42,7 @@ public:
 private:
     ProgramState m_state;
     QHash<QString, QString> m_panels;
-    bool m_modified = false;
+    model::PregnancyRecord m_record;
     QWidget m_holder;
     RiskPanel* m_panel = nullptr;
 };

@@ -78,9 +78,10 @@ void ReportCommands::copyToClipboard()
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         clipboard->setText(text);
+        // The values went to the other software: closing the window no longer asks whether
+        // to save them. A cancelled report leaves the record as it was.
+        m_form.record().markClean();
     }
-    // After a report, closing the window no longer asks whether to save.
-    m_form.clearModified();
 }
 
 void ReportCommands::htmlBeforeTripleTest()
@@ -147,7 +148,7 @@ void ReportCommands::writeHtmlSheet(SheetBuilder sheet, NameBuilder fileName)
         return;
     if (!writeReport(path, sheet(m_form.snapshot())))
         return;
-    m_form.clearModified();
+    m_form.record().markClean();
     desktop::shellOpen(path);
 }
 
@@ -168,7 +169,7 @@ void ReportCommands::exportHprim()
         return;
     if (!writeReport(path, reports::hprimFile(m_form.snapshot())))
         return;
-    m_form.clearModified();
+    m_form.record().markClean();
     desktop::service().openInTextEditor(path);
 }
 

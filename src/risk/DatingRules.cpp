@@ -46,7 +46,6 @@ void RiskPanel::ddgChanged()
     const ReentryGuard guard(m_ddgDepth, 1);
     if (!guard)
         return;
-    m_host.setModified();
     tripleTestDateRule();
     MiseAJour_Dates();
     measurementDateRule();

@@ -34,7 +34,6 @@ void RiskPanel::connectPatientRules()
     connect(m_w.Nom, &QLineEdit::editingFinished, this, [this] { nomLeft(); });
     connect(m_w.Prenom->lineEdit(), &QLineEdit::editingFinished, this, [this] { prenomLeft(); });
     connect(m_w.VILLE, &QLineEdit::textChanged, this, [this] { villeChanged(); });
-    connect(m_w.RUE, &QLineEdit::editingFinished, this, [this] { rueLeft(); });
     for (QComboBox* count : {m_w.Geste, m_w.Pare})
         connect(count, &QComboBox::currentIndexChanged, this, [this] { m_host.rebuildRecordName(); });
 }
@@ -51,7 +50,6 @@ void RiskPanel::birthDateRule()
     const ReentryGuard guard(m_birthDateDepth, 2);
     if (!guard)
         return;
-    m_host.setModified();
 
     const QDate birth = m_w.dt_DDN->date();
     const QDate reference = m_w.DT_DATE->date();
@@ -59,13 +57,14 @@ void RiskPanel::birthDateRule()
     m_w.Age->setToolTip(daysText(m_v.ageInDays));
     m_v.maternalAge = m_v.ageInDays / 365.0;
 
-    if (m_v.maternalAge > 46) {
+    // A record being loaded passes through half-filled dates: its age is judged once loaded.
+    if (m_v.maternalAge > 46 && !m_loadingRecord) {
         prompts::msgBox(kTooOldText, kTooOldTitle, prompts::Icon::Information);
         m_v.maternalAge = 45;
         m_w.dt_DDN->setDate(reference.addYears(-45));
         return;
     }
-    if (m_v.maternalAge < 18) {
+    if (m_v.maternalAge < 18 && !m_loadingRecord) {
         prompts::msgBox(kTooYoungText, kTooYoungTitle, prompts::Icon::Information);
         m_v.maternalAge = 20;
         m_w.dt_DDN->setDate(reference.addYears(-20));
@@ -126,18 +125,7 @@ void RiskPanel::villeChanged()
     const QString upper = m_w.VILLE->text().toUpper();
     if (upper != m_w.VILLE->text()) {
         const int cursor = m_w.VILLE->cursorPosition();
-        m_w.VILLE->setText(upper); // runs this rule again, which then writes the file
+        m_w.VILLE->setText(upper);
         m_w.VILLE->setCursorPosition(cursor);
-        return;
     }
-    const QString path = m_host.recordPath();
-    if (!path.isEmpty())
-        api_Profiles::writeIni(QStringLiteral("T21"), QStringLiteral("VILLE"), upper, path);
-}
-
-void RiskPanel::rueLeft()
-{
-    const QString path = m_host.recordPath();
-    if (!path.isEmpty())
-        api_Profiles::writeIni(QStringLiteral("T21"), QStringLiteral("RUE"), m_w.RUE->text(), path);
 }

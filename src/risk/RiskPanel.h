@@ -174,6 +174,8 @@ public:
     void onMainWindowActivated();
     // The birth-date rule (age, age limits, age risk at term), for the record loader.
     void runBirthDateRule();
+    // A record is being put into the fields: the typing rules' boxes and corrections wait.
+    void setLoading(bool loading) { m_loadingRecord = loading; }
     // The triple-test date rule (tag and caption of Label_sa_TRI), for the record loader.
     void runTripleTestDateRule();
 
@@ -223,7 +225,6 @@ private:
     void nomLeft();
     void prenomLeft();
     void villeChanged();
-    void rueLeft();
 
     // Dating (DatingRules.cpp).
     void ddgChanged();
@@ -280,6 +281,7 @@ private:
     // Nesting of the rules that can start themselves again through their own writes. The
     // birth-date rule is meant to run once more after it corrects an out-of-range birth date.
     int m_birthDateDepth = 0;
+    bool m_loadingRecord = false;
     int m_measurementDepth = 0;
     int m_ddgDepth = 0;
     int m_crlDepth = 0;

@@ -63,8 +63,6 @@ void RiskPanel::connectSerumRules()
     });
     connect(m_w.listLABOS->lineEdit(), &QLineEdit::editingFinished, this, [this] { listfiles::addTypedEntry(m_w.listLABOS); });
     connect(m_w.chk_MARQUEURS, &QCheckBox::toggled, this, [this](bool ticked) { markersTicked(ticked); });
-    for (QLineEdit* marker : {m_w.alphaFP, m_w.betaHCG, m_w.Estriol})
-        connect(marker, &QLineEdit::textChanged, this, [this] { m_host.setModified(); });
 }
 
 bool RiskPanel::serumFrameShown() const
@@ -89,7 +87,6 @@ void RiskPanel::MontreSERO()
 
 void RiskPanel::CacheSERO()
 {
-    m_host.setModified();
     m_w.FrameSERO->hide();
     m_w.button_sero->show();
     m_w.chk_marqueurs_nonfaits->show();
@@ -172,7 +169,6 @@ void RiskPanel::tripleTestReceived()
 
 void RiskPanel::serumSliderMoved(int value)
 {
-    m_host.setModified();
     const QString text = QString::number(value);
     if (m_w.rr_MS->text() != text)
         m_w.rr_MS->setText(text);
@@ -180,7 +176,6 @@ void RiskPanel::serumSliderMoved(int value)
 
 void RiskPanel::serumRatioChanged()
 {
-    m_host.setModified();
     const QString text = QString::number(m_w.sb_MS->value());
     if (m_w.rr_MS->text() != text)
         m_w.rr_MS->setText(text);
@@ -190,7 +185,7 @@ void RiskPanel::serumIntegration()
 {
     m_w.rr_RI->show();
     const SerumEntry entry = readSerumEntry(m_w.rr_MS->text());
-    if (entry.kind == SerumEntry::Kind::Negative)
+    if (entry.kind == SerumEntry::Kind::Negative && !m_loadingRecord)
         prompts::msgBox(kSerumTooSmallText, kSerumTooSmallTitle, prompts::Icon::Error);
     if (m_w.rr_MS->text() != entry.rewrittenText) {
         // A rewrite only when the text changes: setText moves the cursor and drops a selection.
@@ -281,7 +276,6 @@ void RiskPanel::adviseFromNuchalRows()
 
 void RiskPanel::markersTicked(bool ticked)
 {
-    m_host.setModified();
     m_w.cadre_MARQUEURS->setVisible(ticked);
     if (ticked)
         m_w.alphaFP->setFocus();
