@@ -174,9 +174,10 @@ void TestCalendarWindow::openingFillsTheSheet()
     QCOMPARE(f.grid("MSFlexGrid1")->item(2, 5)->foreground().color(), QColor(255, 255, 255));
     QVERIFY(f.grid("MSFlexGrid1")->item(2, 1)->font().bold());
     QCOMPARE(f.cell("MSFlexGrid2", 1, 2), QStringLiteral("21/02/2010"));
-    // The opening wrote the leave into the record's own file.
-    QCOMPARE(f.stored("CONGES", "PRENATAL"), QStringLiteral("21/02/2010"));
-    QCOMPARE(f.stored("CONGES", "POSTNATAL"), QStringLiteral("13/06/2010"));
+    // The record holds the leave (written by its save); opening the calendar wrote nothing.
+    QCOMPARE(f.form->record().text(QStringLiteral("CONGES"), QStringLiteral("PRENATAL")), QStringLiteral("21/02/2010"));
+    QCOMPARE(f.form->record().text(QStringLiteral("CONGES"), QStringLiteral("POSTNATAL")), QStringLiteral("13/06/2010"));
+    QCOMPARE(readBytes(f.recordPath), f.original);
 
     // The sheet is 11700 × 15750 twips at the screen's resolution.
     const QWidget* page = f.window()->page();
@@ -309,27 +310,21 @@ void TestCalendarWindow::saveStep()
         }
     }
     // The rank of the child changes after the calendar opened, and the prescriber is
-    // forgotten: an opening run again would ask for him and compute other dates.
+    // forgotten: the save asks nothing and keeps the leave of the record as it is now.
     QComboBox* geste = f.form->panel()->widgets().Geste;
     geste->setEditText(QStringLiteral("3"));
     ApiRegKey::remove(QStringLiteral("MEDECIN_NOM"));
     f.program.prompts->clear();
-    f.program.prompts->queueText(QStringLiteral("Dr ENREGISTRE"));
 
     QCOMPARE(f.form->records()->Save_DATA_form1(), RecordCommands::SaveResult::Saved);
-    QVERIFY(!f.commands()->window());
-    QTRY_VERIFY(!f.form->findChild<Frm_CAL*>());
-    QVERIFY(f.form->isVisible());
-    if (calendar == QStringLiteral("none")) {
-        // The whole opening sequence ran, prompts included, with today's values.
-        QCOMPARE(f.promptTitles(), QStringList{QStringLiteral("SAISIE DU NOM DU MEDECIN")});
-        QCOMPARE(f.stored("CONGES", "PRENATAL"), QStringLiteral("07/02/2010"));
-        QCOMPARE(f.stored("CONGES", "POSTNATAL"), QStringLiteral("08/08/2010"));
-    } else {
-        // Closed without its opening: the dates computed when it opened.
-        QVERIFY(f.prompts().isEmpty());
-        QCOMPARE(f.stored("CONGES", "PRENATAL"), QStringLiteral("21/02/2010"));
-        QCOMPARE(f.stored("CONGES", "POSTNATAL"), QStringLiteral("13/06/2010"));
+    QVERIFY(f.prompts().isEmpty());
+    QCOMPARE(f.stored("CONGES", "PRENATAL"), QStringLiteral("07/02/2010"));
+    QCOMPARE(f.stored("CONGES", "POSTNATAL"), QStringLiteral("08/08/2010"));
+    QVERIFY(!f.form->isModified());
+    if (f.window()) {
+        // An open sheet shows the same dates.
+        QCOMPARE(f.labelText("conges_pre"), QStringLiteral("07/02/2010"));
+        QCOMPARE(f.labelText("conges_post"), QStringLiteral("08/08/2010"));
     }
     qunsetenv("VELMARINE_PRINT_DIR");
 }

@@ -82,6 +82,12 @@ struct Program {
         p.prompts->clear();
     }
     DossierHost* host() const { return form.findChild<DossierHost*>(); }
+    // The record file changed on disk: opened again.
+    void reload()
+    {
+        form.records()->openRecord(record);
+        p.prompts->clear();
+    }
     // Opens the medical record as the menu command does (the record saved, the main window hidden).
     DossierWindow* open()
     {
@@ -287,6 +293,7 @@ void TestDossierWindow::postLoadGlycaemia()
     Program pr;
     api_Profiles::writeIni(QStringLiteral("DOSSIER"), QStringLiteral("GLYCEMIE_FAIT"), QStringLiteral("1"), pr.record);
     api_Profiles::writeIni(QStringLiteral("DOSSIER"), QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("1.45"), pr.record);
+    pr.reload();
     const dossier::DossierWidgets& d = pr.open()->widgets();
     // Loaded above 1.3, the frame stays hidden until the box is validated.
     QVERIFY(d.cadre_OMS_fait->isVisibleTo(d.Frame6));
@@ -328,7 +335,8 @@ void TestDossierWindow::gridEditorWritesAndMoves()
     w->close();
     QCOMPARE(stored(QStringLiteral("GROSSESSE_1"), QStringLiteral("DATE"), pr.record), QStringLiteral("2005"));
     QCOMPARE(stored(QStringLiteral("GROSSESSE_1"), QStringLiteral("MODE"), pr.record), QStringLiteral("VB"));
-    QCOMPARE(stored(QStringLiteral("GROSSESSE_3"), QStringLiteral("NOTE"), pr.record), QString());
+    // A cell nobody typed in is not written.
+    QCOMPARE(stored(QStringLiteral("GROSSESSE_3"), QStringLiteral("NOTE"), pr.record), QStringLiteral("<absent>"));
 }
 
 void TestDossierWindow::closingSavesAndShowsTheMainWindow()
@@ -373,17 +381,29 @@ void TestDossierWindow::savedAfterTheMainWindow()
 void TestDossierWindow::addressWritesAtOnce()
 {
     Program pr;
-    const dossier::DossierWidgets& d = pr.open()->widgets();
-    d.VILLE->setText(QStringLiteral("LYON"));
-    emit d.VILLE->editingFinished();
-    QCOMPARE(stored(QStringLiteral("T21"), QStringLiteral("VILLE"), pr.record), QStringLiteral("LYON"));
+    DossierWindow* w = pr.open();
+    const QByteArray before = readBytes(pr.record);
+    const dossier::DossierWidgets& d = w->widgets();
+    d.VILLE->selectAll();
+    QTest::keyClicks(d.VILLE, QStringLiteral("LYON"));
+    d.RUE->selectAll();
+    QTest::keyClicks(d.RUE, QStringLiteral("2 quai Nord"));
+    // The street and the town are one value each: the main window shows them at once, the
+    // file is written by the save.
     QCOMPARE(pr.form.panel()->widgets().VILLE->text(), QStringLiteral("LYON"));
-    d.RUE->setText(QStringLiteral("2 quai Nord"));
-    emit d.RUE->editingFinished();
-    QCOMPARE(stored(QStringLiteral("T21"), QStringLiteral("RUE"), pr.record), QStringLiteral("2 quai Nord"));
     QCOMPARE(pr.form.panel()->widgets().RUE->text(), QStringLiteral("2 quai Nord"));
-    // Only the open record's file is written.
+    QCOMPARE(readBytes(pr.record), before);
+    QVERIFY(pr.form.isModified());
+    w->close(); // the medical record's close saves the record
+    for (const char* section : {"IDENTITE", "T21"}) {
+        QCOMPARE(stored(QString::fromLatin1(section), QStringLiteral("VILLE"), pr.record), QStringLiteral("LYON"));
+        QCOMPARE(stored(QString::fromLatin1(section), QStringLiteral("RUE"), pr.record), QStringLiteral("2 quai Nord"));
+    }
+    // Only the open record's file is written; opened again, the new street shows.
     QCOMPARE(QDir(pr.p.work).entryList({QStringLiteral("*.T21")}, QDir::Files), QStringList({QFileInfo(pr.record).fileName()}));
+    pr.reload();
+    QCOMPARE(pr.form.panel()->widgets().RUE->text(), QStringLiteral("2 quai Nord"));
+    QCOMPARE(pr.open()->widgets().RUE->text(), QStringLiteral("2 quai Nord"));
 }
 
 void TestDossierWindow::saveFailureReportedOnceWithThePath()
@@ -396,9 +416,11 @@ void TestDossierWindow::saveFailureReportedOnceWithThePath()
     pr.p.prompts->clear();
     w->widgets().mnuCLOSE->trigger();
     QCOMPARE(pr.p.prompts->records().size(), 1);
-    QVERIFY2(pr.p.prompts->records().at(0).text.contains(pr.record), qPrintable(pr.p.prompts->records().at(0).text));
+    QCOMPARE(pr.p.prompts->records().at(0).title, QStringLiteral("Sauvegarde Impossible: Fichier Protégé"));
     QCOMPARE(readBytes(pr.record), before);
     QVERIFY(pr.form.isVisible());
+    // The answer is still the record's, to be saved once the file is writable again.
+    QVERIFY(pr.form.isModified());
 }
 
 void TestDossierWindow::earlierVersionKeepsEveryKey()
@@ -415,10 +437,10 @@ void TestDossierWindow::earlierVersionKeepsEveryKey()
     QCOMPARE(stored(QStringLiteral("FICHE SUIVI"), QStringLiteral("DOSSIER"), pr.record), QStringLiteral("OK|1|"));
     QCOMPARE(stored(QStringLiteral("DOSSIER"), QStringLiteral("GESTE"), pr.record), QStringLiteral("3"));
     QCOMPARE(stored(QStringLiteral("LABO"), QStringLiteral("NOM"), pr.record), QStringLiteral("BIOLAB"));
-    // The medical record's defaults are now stored.
-    QCOMPARE(stored(QStringLiteral("DOSSIER"), QStringLiteral("RHESUS"), pr.record), QStringLiteral("Vrai"));
-    QCOMPARE(stored(QStringLiteral("GROSSESSE_3"), QStringLiteral("DATE"), pr.record), QString());
-    QVERIFY(keysOf(after).size() > keysOf(before).size());
+    // Answers nobody gave are not stored as if they had been.
+    QCOMPARE(stored(QStringLiteral("DOSSIER"), QStringLiteral("RHESUS"), pr.record), QStringLiteral("<absent>"));
+    QCOMPARE(stored(QStringLiteral("GROSSESSE_3"), QStringLiteral("DATE"), pr.record), QStringLiteral("<absent>"));
+    QVERIFY(keysOf(after).size() >= keysOf(before).size());
 }
 
 void TestDossierWindow::hiddenRecordDiscarded_data()
@@ -444,6 +466,8 @@ void TestDossierWindow::hiddenRecordDiscarded()
     QVERIFY(!w->isVisible());
     QPointer<DossierWindow> watched(w);
 
+    // The answers are the open record's unsaved changes: not kept.
+    pr.p.prompts->queue(QStringLiteral("no"));
     if (command == QStringLiteral("open")) {
         pr.form.records()->openRecord(other);
     } else {

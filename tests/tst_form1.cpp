@@ -68,8 +68,12 @@ void TestForm1::laboratoriesKeepTheirPlaceAtClose()
     QVERIFY(form.startUp());
     auto* labos = form.findChild<QComboBox*>(QStringLiteral("listLABOS"));
     QVERIFY(labos);
+    // The list changes, the laboratory of the record stays: nothing to save.
+    const QString chosen = labos->currentText();
     labos->clear();
     labos->addItems({QStringLiteral("A"), QString(), QStringLiteral("B")});
+    labos->setEditText(chosen);
+    QVERIFY(!form.isModified());
     QVERIFY(form.close());
     QCOMPARE(ini(QStringLiteral("LABOS"), QStringLiteral("1"), p.appIni()), QStringLiteral("A"));
     QCOMPARE(ini(QStringLiteral("LABOS"), QStringLiteral("2"), p.appIni()), QString());

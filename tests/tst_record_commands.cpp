@@ -132,8 +132,11 @@ void TestRecordCommands::protectedRecordIsNotSaved()
     const QString path = form.state().recordPath;
     QVERIFY(writeBytes(path, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1980\r\n"
                              "[T21]\r\nDOSSIER=MARTIN ANNE 2009 1G1P\r\n"));
-    // Protection is of the record's own file: the record is opened from it first.
+    // Protection is of the record's own file: the record is opened from it first (the typed
+    // identity is not kept).
+    p.prompts->queue(QStringLiteral("no"));
     form.records()->openChosen(path);
+    p.prompts->clear();
     p.prompts->queue(QStringLiteral("ok"));
     form.action(QStringLiteral("mnuREADONLY"))->trigger();
     QVERIFY(paths::isReadOnly(path));
@@ -162,9 +165,12 @@ void TestRecordCommands::copyForTheNextPregnancy()
     choose(w.Geste, QStringLiteral("2"));
     choose(w.Pare, QStringLiteral("1"));
     w.dt_DDN->setDate(QDate(1980, 3, 12));
+    // The record typed is not saved: the one question first, then the copy's own.
+    p.prompts->queue(QStringLiteral("no"));
     p.prompts->queue(QStringLiteral("ok"));
     form.action(QStringLiteral("mnuF_COPIE"))->trigger();
-    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("DUPONT MARIE"));
+    QCOMPARE(p.prompts->records().at(0).title, QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"));
+    QCOMPARE(p.prompts->records().at(1).title, QStringLiteral("DUPONT MARIE"));
     QCOMPARE(w.Geste->currentText(), QStringLiteral("3"));
     QCOMPARE(w.Pare->currentText(), QStringLiteral("2"));
     QCOMPARE(w.Nom->text(), QStringLiteral("DUPONT"));

@@ -402,7 +402,9 @@ void TestRecordsIntegrity::laboratoryValueStaysWithItsRecord()
     QVERIFY(panel->values().serumFrameShown);
     QCOMPARE(w.rr_MS->text(), QString::number(panel->values().ageDenominatorWithoutHistory));
     QVERIFY(w.rr_MS->text() != QStringLiteral("500"));
-    // Back to the first patient: her result is shown, even though the slider stood there.
+    // Back to the first patient (the frame shown is not kept): her result is shown, even
+    // though the slider stood there.
+    p.prompts->queue(QStringLiteral("no"));
     form.records()->openChosen(first);
     QCOMPARE(w.rr_MS->text(), QStringLiteral("500"));
 }

@@ -113,6 +113,8 @@ void TstRecordsWrite::freshFileKeyOrder()
         "Nuque Mesurée (mm)=1,5\r\nMultiple de la Médiane=0,9375\r\nRapport de Vraisemblance=0,52\r\n"
         "Conversion en Risque relatif lié a la Nuque=1/1500\r\nMarqueurs Non Faits=0\r\nSéroTest=1000\r\n"
         "Conversion en Risque relatif Combiné après sérotest=1/2000\r\nAFP=1\r\nHCG=1\r\nUE3=1\r\n"
+        // The street and the town also in their older place, which older readers take.
+        "RUE=1 rue des Lilas\r\nVILLE=75001 PARIS\r\n"
         "[DOSSIER]\r\nGESTE=1\r\nPARE=1\r\nNOMBRE=1\r\nATCD_T21=Faux\r\n"
         "[LABO]\r\nNOM=LABO CENTRAL\r\n"
         "[AFFICHAGE]\r\nSERO=Faux\r\nMARQUEURS=0\r\n");

@@ -182,8 +182,9 @@ void TestReportCommands::clipboard()
     QCOMPARE(p.icon, Icon::Question);
     QCOMPARE(p.buttons, Buttons::OkCancel);
     QCOMPARE(QGuiApplication::clipboard()->text(), answer == QStringLiteral("ok") ? report : QStringLiteral("avant"));
-    // Cancel too: closing no longer asks whether to save.
-    QVERIFY(!r.form->isModified());
+    // OK: the values went to the other software, closing no longer asks; a cancelled report
+    // leaves the changes to be saved.
+    QCOMPARE(r.form->isModified(), answer != QStringLiteral("ok"));
 }
 
 void TestReportCommands::snapshotStripsTheMissingName()

@@ -234,6 +234,8 @@ QString RecordCommands::loadBlank()
     m_form.record().load({});
     const QString error = m_panel->applyDefaults();
     m_loading = false;
+    // The name a blank record takes from its defaults (automatic naming).
+    CONSTRUIRE_NomFichierPatient();
     m_form.record().markClean();
     return error;
 }
