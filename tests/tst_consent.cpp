@@ -66,7 +66,8 @@ public:
     QString doctorName() const override { return QStringLiteral("Dr PANNEAU"); }
     model::PregnancyRecord& record() override { return m_document; }
     const model::PregnancyRecord& record() const override { return m_document; }
-    bool saveRecord() override { return false; }
+    // The one save writes the document into the record's file, as the program's does.
+    bool saveRecord() override { return !programState.recordFile.isEmpty() && m_document.writeTo(programState.recordFile); }
     bool settleUnsaved() override { return true; }
     model::PregnancyRecord m_document;
     bool askAtStartUp() const override { return false; }
@@ -114,6 +115,7 @@ struct Fixture {
         ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
         file = sandbox.path(QStringLiteral("MARTIN HELENE 2009 2G1P.t21"));
         writeBytes(file, contents);
+        record.m_document.loadFile(file);
         record.programState.recordName = QStringLiteral(" martin helene 2009 2G1P ");
         record.programState.recordFile = file;
         PregnancySnapshot& p = record.pregnancy;
@@ -176,7 +178,7 @@ private slots:
     void openingFillsTheSheet();
     void emptyRecordName();
     void originAutreSavedBack();
-    void tobaccoSavedThenFlaggedAtClosing();
+    void tobaccoSavedWithItsFlag();
     void nothingWrittenWithoutTheRecordsFile();
     void prescriberEdits();
     void menus_data();
@@ -340,9 +342,10 @@ void TestConsent::originAutreSavedBack()
     QCOMPARE(f.option(QStringLiteral("Origine(2)"))->text(), QStringLiteral("&Autre"));
     f.trigger("mnu_SAVE");
     QCOMPARE(f.stored("TRIPLO-TEST", "ORIGINE"), QStringLiteral("2"));
-    QCOMPARE(f.stored("TRIPLO-TEST", "TABAC"), QStringLiteral("0"));
     QCOMPARE(f.stored("DOSSIER", "B9"), QStringLiteral("Vrai"));
-    QCOMPARE(f.stored("DOSSIER", "ATCD_DIABETE"), QStringLiteral("Faux"));
+    // Answers nobody gave are not stored as given.
+    QCOMPARE(f.stored("TRIPLO-TEST", "TABAC"), QStringLiteral("<none>"));
+    QCOMPARE(f.stored("DOSSIER", "ATCD_DIABETE"), QStringLiteral("<none>"));
     // The save leaves the other keys of the record alone.
     QCOMPARE(f.stored("DOSSIER", "GESTE"), QStringLiteral("2"));
     f.option(QStringLiteral("Origine(1)"))->setChecked(true);
@@ -350,16 +353,20 @@ void TestConsent::originAutreSavedBack()
     QCOMPARE(f.stored("TRIPLO-TEST", "ORIGINE"), QStringLiteral("1"));
 }
 
-void TestConsent::tobaccoSavedThenFlaggedAtClosing()
+void TestConsent::tobaccoSavedWithItsFlag()
 {
     Fixture f;
     f.open();
     f.option(QStringLiteral("tabac(1)"))->setChecked(true);
     f.trigger("mnu_SAVE");
     QCOMPARE(f.stored("TRIPLO-TEST", "TABAC"), QStringLiteral("1"));
-    // The save does not write the medical record's tobacco flag; the closing does.
-    QCOMPARE(f.stored("DOSSIER", "TABAC"), QStringLiteral("<none>"));
+    // One answer: the medical record's tobacco flag is saved with it.
+    QCOMPARE(f.stored("DOSSIER", "TABAC"), QStringLiteral("Vrai"));
     f.option(QStringLiteral("dftn(1)"))->setChecked(true);
+    // Put into the open record at once; the closing does not save (the main window's save or
+    // close does).
+    QCOMPARE(f.record.record().text(QStringLiteral("DOSSIER"), QStringLiteral("ATCD_NFTN")), QStringLiteral("Vrai"));
+    f.trigger("mnu_SAVE");
     f.record.window.hide();
     f.trigger("mnu_CLOSE");
     QVERIFY(f.record.window.isVisible());
@@ -394,6 +401,7 @@ void TestConsent::nothingWrittenWithoutTheRecordsFile()
         const QString other = f.sandbox.path(QStringLiteral("other.t21"));
         writeBytes(other, "[DOSSIER]\r\nTABAC=Faux\r\n");
         f.record.programState.recordFile = other;
+        f.record.m_document.loadFile(other);
         f.option(QStringLiteral("tabac(1)"))->setChecked(true);
         f.trigger("mnu_SAVE");
         f.sheet->close();
@@ -514,9 +522,8 @@ void TestConsent::escapeCloses()
     QTest::keyClick(f.sheet, Qt::Key_Escape);
     QTRY_VERIFY(!f.sheet);
     QVERIFY(f.record.window.isVisible());
-    // The closing wrote the medical record's flags it read.
-    QCOMPARE(f.stored("DOSSIER", "B9"), QStringLiteral("Vrai"));
-    QCOMPARE(f.stored("DOSSIER", "TABAC"), QStringLiteral("Faux"));
+    // Closed unchanged: nothing written.
+    QCOMPARE(readBytes(f.file), QByteArray(kRecord));
 }
 
 void TestConsent::navigation_data()

@@ -30,9 +30,17 @@ public:
     QString doctorName() const override { return {}; }
     model::PregnancyRecord& record() override { return m_document; }
     const model::PregnancyRecord& record() const override { return m_document; }
-    bool saveRecord() override { return false; }
+    // The one save writes the document into the record's file, as the program's does.
+    bool saveRecord() override
+    {
+        ++saves;
+        return !programState.recordFile.isEmpty() && m_document.writeTo(programState.recordFile);
+    }
     bool settleUnsaved() override { return true; }
+    // The record's file as it is on disk becomes the open record.
+    void reload() { m_document.loadFile(programState.recordFile); }
     model::PregnancyRecord m_document;
+    int saves = 0;
     bool askAtStartUp() const override { return false; }
     void setAskAtStartUp(bool) override {}
     QWidget* mainWindow() override { return &window; }
@@ -85,6 +93,7 @@ struct SheetFixture {
         record.programState.recordFile = work + QStringLiteral("/MARTIN-HELENE.t21");
         record.programState.recordPath = record.programState.recordFile;
         testsupport::writeBytes(record.programState.recordFile, "[IDENTITE]\r\nNom=MARTIN\r\n");
+        record.reload();
         record.values.TITRE = QStringLiteral("Mme");
         record.values.Nom = QStringLiteral("MARTIN");
         record.values.Prenom = QStringLiteral("Hélène");

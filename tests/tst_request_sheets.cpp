@@ -26,7 +26,14 @@ using prompts::PromptRecord;
 
 namespace {
 
+// A value of the open record (which its save writes into the record's file).
 QString stored(const SheetFixture& f, const char* section, const char* key)
+{
+    return f.record.record().find(QString::fromLatin1(section), QString::fromLatin1(key)).value_or(QStringLiteral("<none>"));
+}
+
+// The same value in the record's file.
+QString onDisk(const SheetFixture& f, const char* section, const char* key)
 {
     return api_Profiles::findIni(QString::fromLatin1(section), QString::fromLatin1(key), f.recordFile())
         .value_or(QStringLiteral("<none>"));
@@ -76,8 +83,9 @@ private slots:
     void pickListFile();
     void openingWritesTheRequestDate_data();
     void openingWritesTheRequestDate();
+    void closingUnchangedWritesNothing();
     void onlyTheRecordsOwnFile();
-    void toxoNegativePrefillSavedAtClosing();
+    void toxoNegativePrefillProposedOnly();
     void rhesusThirdLine_data();
     void rhesusThirdLine();
     void closingRewritesThePickList();
@@ -213,11 +221,44 @@ void TestRequestSheets::openingWritesTheRequestDate()
     SheetFixture f;
     defineHeader(f);
     api_Profiles::writeIni(section, QStringLiteral("DATE"), QStringLiteral("01/01/2009"), f.recordFile());
+    f.record.reload();
+    const QByteArray before = testsupport::readBytes(f.recordFile());
     const auto sheet = makeSheet(kind, f);
     sheet->openSheet();
     QVERIFY(sheet->isVisible());
-    QCOMPARE(stored(f, qPrintable(section), "DATE"), QStringLiteral("15/06/2009"));
+    // Opening changes nothing: the sheet's date is the day it is printed.
+    QCOMPARE(stored(f, qPrintable(section), "DATE"), QStringLiteral("01/01/2009"));
+    QVERIFY(!f.record.isModified());
     QVERIFY(f.asked().isEmpty());
+    const QString prints = f.sandbox.path(QStringLiteral("prints"));
+    qputenv("VELMARINE_PRINT_DIR", prints.toUtf8());
+    f.prompts->queue(QStringLiteral("cancel"));
+    sheet->print();
+    QCOMPARE(stored(f, qPrintable(section), "DATE"), QStringLiteral("01/01/2009"));
+    f.prompts->queue(QStringLiteral("ok"));
+    sheet->print();
+    qunsetenv("VELMARINE_PRINT_DIR");
+    QCOMPARE(stored(f, qPrintable(section), "DATE"), QStringLiteral("15/06/2009"));
+    // Closed unchanged but for the printed date: the close saves the record.
+    QCOMPARE(testsupport::readBytes(f.recordFile()), before);
+    sheet->close();
+    QCOMPARE(onDisk(f, qPrintable(section), "DATE"), QStringLiteral("15/06/2009"));
+}
+
+void TestRequestSheets::closingUnchangedWritesNothing()
+{
+    SheetFixture f;
+    defineHeader(f);
+    f.nav.answers.toxoplasmosisNegative = true;
+    const QByteArray before = testsupport::readBytes(f.recordFile());
+    for (const char* kind : {"triplo", "diabete", "morpho"}) {
+        const auto sheet = makeSheet(QString::fromLatin1(kind), f);
+        sheet->openSheet();
+        sheet->close();
+    }
+    QVERIFY(!f.record.isModified());
+    QCOMPARE(f.record.saves, 0);
+    QCOMPARE(testsupport::readBytes(f.recordFile()), before);
 }
 
 void TestRequestSheets::onlyTheRecordsOwnFile()
@@ -235,11 +276,12 @@ void TestRequestSheets::onlyTheRecordsOwnFile()
         sheet.close();
     }
     QCOMPARE(testsupport::readBytes(proposed), QByteArray("[IDENTITE]\r\nNom=DUPONT\r\n"));
-    QCOMPARE(stored(f, "ORDO_TRIPLO", "0"), QStringLiteral("NFS"));
+    QCOMPARE(onDisk(f, "ORDO_TRIPLO", "0"), QStringLiteral("NFS"));
 
     // A record never saved has no file: nothing is written, and no failure is reported.
     const QByteArray before = testsupport::readBytes(f.recordFile());
     f.record.programState.recordFile.clear();
+    f.record.m_document.load({});
     f.prompts->clear();
     {
         TriploRequest sheet(f.record, f.nav);
@@ -253,7 +295,7 @@ void TestRequestSheets::onlyTheRecordsOwnFile()
     QCOMPARE(testsupport::readBytes(f.record.programState.workFolder + QStringLiteral("/MARTIN-HELENE.t21")), before);
 }
 
-void TestRequestSheets::toxoNegativePrefillSavedAtClosing()
+void TestRequestSheets::toxoNegativePrefillProposedOnly()
 {
     SheetFixture f;
     defineHeader(f);
@@ -270,12 +312,13 @@ void TestRequestSheets::toxoNegativePrefillSavedAtClosing()
         sheet.close();
         QCOMPARE(f.record.shows, shows + 1);
     }
-    QCOMPARE(stored(f, "ORDO_TRIPLO", "0"), QStringLiteral("SéroDiagnostic de Toxoplasmose"));
-    QCOMPARE(stored(f, "ORDO_TRIPLO", "1"), QString());
-    QCOMPARE(stored(f, "ORDO_TRIPLO", "2"), QString());
+    // A proposal left as it is is no request of the user's: nothing is written.
+    QCOMPARE(stored(f, "ORDO_TRIPLO", "0"), QStringLiteral("<none>"));
+    QVERIFY(!f.record.isModified());
 
     // A stored line is kept: the pre-fill only fills an empty line.
     api_Profiles::writeIni(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("0"), QStringLiteral("NFS"), f.recordFile());
+    f.record.reload();
     f.nav.answers.rubellaNegative = true;
     TriploRequest again(f.record, f.nav);
     again.openSheet();
@@ -395,7 +438,7 @@ void TestRequestSheets::placeChangeOverwritesTheDate()
     defineHeader(f);
     const auto sheet = makeSheet(kind, f);
     sheet->openSheet();
-    QCOMPARE(stored(f, qPrintable(section), "DATE"), QStringLiteral("15/06/2009"));
+    QCOMPARE(stored(f, qPrintable(section), "DATE"), QStringLiteral("<none>"));
     f.prompts->queue(QStringLiteral("Villeurbanne"));
     f.prompts->queue(QStringLiteral("16/06/2009"));
     QTest::mouseClick(label(sheet.get(), QStringLiteral("Label_localite")), Qt::LeftButton);
@@ -420,7 +463,7 @@ void TestRequestSheets::triploTitleAsksThePlaceOnly()
     QTest::mouseClick(label(&sheet, QStringLiteral("Label1")), Qt::LeftButton);
     QCOMPARE(f.asked().size(), 1);
     QCOMPARE(label(&sheet, QStringLiteral("Label_localite"))->text(), QStringLiteral("Bron le 28/05/2009"));
-    QCOMPARE(stored(f, "ORDO_TRIPLO", "DATE"), QStringLiteral("15/06/2009"));
+    QCOMPARE(stored(f, "ORDO_TRIPLO", "DATE"), QStringLiteral("<none>"));
     QCOMPARE(readPlace(f.config()), QStringLiteral("Bron"));
     // The diabetes sheet's place line answers no click.
     DiabetesRequest diabetes(f.record, f.nav);
@@ -525,12 +568,11 @@ void TestRequestSheets::reloadRunsTheOpeningAgain()
     DiabetesRequest sheet(f.record, f.nav);
     sheet.openSheet();
     api_Profiles::writeIni(QStringLiteral("ENTETE"), QStringLiteral("0"), QStringLiteral("Docteur BLANC"), f.config() + QStringLiteral("/ENTETE.INI"));
-    api_Profiles::writeIni(QStringLiteral("ORDO_DIABETE"), QStringLiteral("DATE"), QStringLiteral("x"), f.recordFile());
     clock_service::setFixed(QDateTime(QDate(2009, 6, 16), QTime(9, 0)));
     QVERIFY(QTest::qWaitForWindowActive(&sheet));
     QTest::keyClick(&sheet, Qt::Key_F5);
     QCOMPARE(label(&sheet, QStringLiteral("entete(0)"))->text(), QStringLiteral("Docteur BLANC"));
-    QCOMPARE(stored(f, "ORDO_DIABETE", "DATE"), QStringLiteral("16/06/2009"));
+    QCOMPARE(stored(f, "ORDO_DIABETE", "DATE"), QStringLiteral("<none>"));
     QVERIFY(sheet.isVisible());
 }
 
