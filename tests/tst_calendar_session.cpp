@@ -96,7 +96,8 @@ void TestCalendarSession::calendarByItsNames()
     const QStringList visible{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(SessionResult::field(mains.at(i), QStringLiteral("visible")), visible.at(i));
-    QVERIFY(readBytes(record).contains("[CONGES]\r\nPRENATAL=21/02/2010\r\nPOSTNATAL=13/06/2010\r\n"));
+    // Looking at the calendar changes nothing: the record's file is as it was.
+    QVERIFY(!readBytes(record).contains("[CONGES]"));
 }
 
 void TestCalendarSession::printedByItsMenu()

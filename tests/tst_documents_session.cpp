@@ -41,6 +41,8 @@ void TestDocumentsSession::dropsDrivenByScript()
         "answer ok\n"
         "click mnu_VIEW_DRAG\n"
         "drop Form_DRAG/Label8 \"%3\" %4\n"
+        // The filings are lines of the open record: saved at the close's question.
+        "answer yes\n"
         "quit\n").arg(record, scan, first, second));
     QVERIFY2(r.exitCode == 0, qPrintable(r.log.join(QLatin1Char('\n')) + r.errors));
     const QStringList inputs = r.linesStartingWith(QStringLiteral("prompt input"));

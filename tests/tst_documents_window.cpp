@@ -128,9 +128,9 @@ void TestDocumentsWindow::scannedPdfFiledAndViewed()
     QCOMPARE(readBytes(filed), bytes);
     QVERIFY(!QFile::exists(scan));
     QVERIFY(p.desktop->calls().contains(QStringLiteral("exploreFolder ") + p.patientFolder()));
-    QCOMPARE(api_Profiles::stripNul(api_Profiles::readIni(QStringLiteral("DOCUMENTS"), QStringLiteral("NUQUE_"), {},
-                                                          p.form->state().recordFile)),
-             filed);
+    // The filing is a line of the open record, written by its save.
+    QCOMPARE(p.form->record().text(QStringLiteral("DOCUMENTS"), QStringLiteral("NUQUE_")), filed);
+    QVERIFY(p.form->isModified());
 
     documents::DocumentsExplorer* explorer = p.documents()->openExplorer(p.patientFolder(), p.patientFolder());
     auto* list = explorer->findChild<QListWidget*>(QStringLiteral("File1"));

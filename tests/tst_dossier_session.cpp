@@ -64,7 +64,8 @@ void TestDossierSession::drivenByName()
     QCOMPARE(stored("DOSSIER", "GROUPE"), QStringLiteral("A"));
     QCOMPARE(stored("ATCD_MED", "0"), QStringLiteral("Asthme"));
     QCOMPARE(stored("GROSSESSE_3", "DATE"), QString());
-    QVERIFY(api_Profiles::findIni(QStringLiteral("GROSSESSE_3"), QStringLiteral("NOTE"), record).has_value());
+    // A grid cell nobody typed in is not written.
+    QVERIFY(!api_Profiles::findIni(QStringLiteral("GROSSESSE_3"), QStringLiteral("NOTE"), record).has_value());
 }
 
 QTEST_MAIN(TestDossierSession)

@@ -240,8 +240,10 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
     child<QRadioButton>(again, "NS_4")->click();
     QVERIFY(again->texteSUIVI().contains(QStringLiteral("    » Sexe = M+F (Julie)")));
 
-    // Another record becomes current: the sheet closes and writes nothing into either file.
+    // Another record becomes current: the sheet's changes are the record's, so the one
+    // question comes first; not kept, the sheet closes and writes nothing into either file.
     const QByteArray stored = readBytes(file);
+    p.prompts->queue(QStringLiteral("no"));
     p.prompts->queue(QStringLiteral("ok"));
     form.action(QStringLiteral("mnuNEW"))->trigger();
     QTRY_VERIFY(!form.findChild<FollowUpWindow*>());
@@ -348,8 +350,9 @@ void TestFollowUpWindow::rightToolbarClipAndPrint()
     QVERIFY(sheet && sheet->isVisible());
     QVERIFY(!form.isVisible());
     QVERIFY(QFile::exists(form.state().recordFile));
-    child<QCheckBox>(sheet, "c_perdue")->click();
-    QVERIFY(!sheet->isModified()); // "Perdue de vue" alone does not mark the sheet
+    QVERIFY(!sheet->isModified());
+    child<QCheckBox>(sheet, "c_perdue")->click(); // a value of the sheet like any other
+    QVERIFY(sheet->isModified());
     child<QRadioButton>(sheet, "AO_2")->click();
     QVERIFY(sheet->isModified());
 

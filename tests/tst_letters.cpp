@@ -276,7 +276,11 @@ void TestLetters::collectionAsksForAddress()
     Courrier courrier(record);
     const QByteArray letter = courrier.fill("{\\rtf1\\ansi <RUE>|<VILLE>|<date>}");
     QCOMPARE(rtf::plainText(letter).trimmed(), expectedStreet + QStringLiteral("||05 mars 2026"));
-    QCOMPARE(record.panel().widgets().RUE->text(), expectedStreet);
+    // An answer is the record's (both places it keeps the street), which the main window shows.
+    if (street.isEmpty()) {
+        QCOMPARE(record.record().text(QStringLiteral("IDENTITE"), QStringLiteral("RUE")), expectedStreet);
+        QCOMPARE(record.record().text(QStringLiteral("T21"), QStringLiteral("RUE")), expectedStreet);
+    }
     const QList<prompts::PromptRecord>& asked = guard->records();
     QCOMPARE(asked.size(), prompts);
     QCOMPARE(asked.last().title, QStringLiteral("ADRESSE INCOMPLETE !"));

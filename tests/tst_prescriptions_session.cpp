@@ -86,18 +86,20 @@ void TestPrescriptionsSession::sheetsFromTheToolbar()
     // that shows the main window again.
     QCOMPARE(r.dumped(QStringLiteral("Frm_MORPHO"), QStringLiteral("visible")), QStringLiteral("1"));
     QCOMPARE(SessionResult::field(mains.at(1), QStringLiteral("visible")), QStringLiteral("1"));
-    QCOMPARE(ini(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("0"), record), QStringLiteral("SéroDiagnostic de Toxoplasmose"));
-    QCOMPARE(ini(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("DATE"), record), QStringLiteral("15/09/2009"));
-    QCOMPARE(ini(QStringLiteral("ORDO_MORPHO"), QStringLiteral("DATE"), record), QStringLiteral("15/09/2009"));
+    // Opened and closed without a change, the sheets write nothing: the proposed first line
+    // stays a proposal, a sheet's date is stamped when it is printed.
+    QCOMPARE(ini(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("0"), record), QStringLiteral("<absent>"));
+    QCOMPARE(ini(QStringLiteral("ORDO_TRIPLO"), QStringLiteral("DATE"), record), QStringLiteral("<absent>"));
+    QCOMPARE(ini(QStringLiteral("ORDO_MORPHO"), QStringLiteral("DATE"), record), QStringLiteral("<absent>"));
     // The calendar's "TriploTest" opens the consent.
     const QStringList prompts = r.linesStartingWith(QStringLiteral("prompt message"));
     QVERIFY(std::any_of(prompts.begin(), prompts.end(),
                         [](const QString& l) { return l.contains(QStringLiteral("text=\"TriploTest\"")); }));
     QCOMPARE(r.linesStartingWith(QStringLiteral("dump FrmInfo_TRIPLO ")).size(), 2);
     // A new record closes the diabetes request without its closing writes: its lines never
-    // reach the file (its opening wrote the date only).
+    // reach the file.
     QCOMPARE(r.dumped(QStringLiteral("frmBio_DIABETE"), QStringLiteral("visible")), QStringLiteral("1"));
-    QCOMPARE(ini(QStringLiteral("ORDO_DIABETE"), QStringLiteral("DATE"), record), QStringLiteral("15/09/2009"));
+    QCOMPARE(ini(QStringLiteral("ORDO_DIABETE"), QStringLiteral("DATE"), record), QStringLiteral("<absent>"));
     QCOMPARE(ini(QStringLiteral("ORDO_DIABETE"), QStringLiteral("0"), record), QStringLiteral("<absent>"));
     QCOMPARE(SessionResult::field(mains.at(2), QStringLiteral("visible")), QStringLiteral("1"));
     // The options console's header button runs the main window's header command.
