@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
+#include "model/PregnancyRecord.h"
 #include "records/PatientFolder.h"
 #include "records/RecordList.h"
 #include "records/RecordReader.h"
@@ -118,7 +119,13 @@ int main(int argc, char** argv)
         // case among the 20,000 files); every later save rewrites it.
         firstSave.push_back(timeMs([&] { records::writeRecord(path, sampleRecord(name)); }));
         save.push_back(timeMs([&] {
-            r = timeMs([&] { records::writeRecord(path, stored); });
+            // The one save: the open record in memory, edited, written whole.
+            r = timeMs([&] {
+                model::PregnancyRecord open;
+                open.loadFile(path);
+                open.setValues(records::storedValues(stored));
+                open.writeTo(path);
+            });
             l = timeMs([&] {
                 records::recordHistory(config, name, clock_service::today());
                 records::recordStatistics(config, name, 1.5, 55);

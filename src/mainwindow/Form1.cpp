@@ -91,8 +91,7 @@ Form1::Form1(QWidget* parent)
     calendarCommands->setDocumentFiler(m_documents->filer());
     new letters::LetterCommands(*this, *m_records, [this] { return namedPatientSavedAndHidden(); });
     // The prescription header, request sheets, consent and questionnaire: made on first use.
-    auto* prescriptions = new prescriptions::PrescriptionCommands(*this, *m_records, *dossierHost,
-                                                                  [this] { return namedPatientSavedAndHidden(); });
+    auto* prescriptions = new prescriptions::PrescriptionCommands(*this, [this] { return namedPatientSavedAndHidden(); });
     prescriptions->setMemoOpener(m_documents->memoOpener());
     prescriptions->setDocumentFiler(m_documents->filer());
     m_options = new tools::OptionsCommands(*this, [this] { endAtOnce(); });

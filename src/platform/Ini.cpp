@@ -338,49 +338,67 @@ bool assign(QByteArray& bytes, const QList<Assignment>& assignments)
         QList<QByteArray> addedKeys;  // new keys in order, and their lines
         QHash<QString, qsizetype> addedIndex;
     };
+    // Only the sections named by the assignments are looked at: a file of 20,000 sections
+    // (the history) is scanned without building anything for the others.
     QList<Section> sections;
+    QList<QString> sectionNames;        // as looked up, one per section
     QHash<QString, qsizetype> sectionIndex;
+    for (const Assignment& a : assignments) {
+        const QString name = foldedName(a.section);
+        if (sectionIndex.contains(name))
+            continue;
+        sectionIndex.insert(name, sections.size());
+        sectionNames.append(a.section);
+        Section s;
+        s.name = a.section;
+        sections.append(std::move(s));
+    }
+    // The keys assigned in each section, as looked up: only their lines are indexed (the
+    // statistics' DOSSIERS section holds one key per record).
+    QList<QList<QString>> wantedKeys(sections.size());
+    for (const Assignment& a : assignments) {
+        QList<QString>& keys = wantedKeys[sectionIndex.value(foldedName(a.section))];
+        if (!keys.contains(a.key))
+            keys.append(a.key);
+    }
+    QList<bool> found(sections.size(), false);
 
     Scanner scanner(bytes);
     Line l;
     qsizetype current = -1;
     while (scanner.next(l)) {
         if (l.kind == Kind::Section) {
-            const QString name = foldedName(scanner.textOf(l.nameBegin, l.nameEnd));
             current = -1;
-            if (!sectionIndex.contains(name)) { // only the first section of a name is written to
-                current = sections.size();
-                sectionIndex.insert(name, current);
-                Section s;
-                s.insertAt = l.next;
-                s.insertNeedsLineEnd = !l.hasLineEnd();
-                sections.append(std::move(s));
+            for (qsizetype i = 0; i < sections.size(); ++i) {
+                // Only the first section of a name is written to.
+                if (found[i] || !scanner.sameName(l.nameBegin, l.nameEnd, sectionNames[i]))
+                    continue;
+                found[i] = true;
+                current = i;
+                sections[i].insertAt = l.next;
+                sections[i].insertNeedsLineEnd = !l.hasLineEnd();
+                break;
             }
             continue;
         }
         if (current < 0 || l.kind != Kind::Key)
             continue;
         Section& s = sections[current];
-        const QString key = foldedName(scanner.textOf(l.nameBegin, l.nameEnd));
-        if (!s.keys.contains(key))
-            s.keys.insert(key, l);
+        for (const QString& wanted : std::as_const(wantedKeys[current])) {
+            if (!scanner.sameName(l.nameBegin, l.nameEnd, wanted))
+                continue;
+            const QString key = foldedName(wanted);
+            if (!s.keys.contains(key))
+                s.keys.insert(key, l);
+            break;
+        }
         s.insertAt = l.next;
         s.insertNeedsLineEnd = !l.hasLineEnd();
         s.lastKeyBegin = l.begin;
     }
-    const qsizetype inFile = sections.size();
 
     for (const Assignment& a : assignments) {
-        const QString sectionName = foldedName(a.section);
-        qsizetype at = sectionIndex.value(sectionName, -1);
-        if (at < 0) {
-            at = sections.size();
-            sectionIndex.insert(sectionName, at);
-            Section s;
-            s.name = a.section;
-            sections.append(std::move(s));
-        }
-        Section& s = sections[at];
+        Section& s = sections[sectionIndex.value(foldedName(a.section))];
         const QString key = foldedName(a.key);
         if (const auto found = s.keys.constFind(key); found != s.keys.constEnd()) {
             s.replaced.insert(key, bytes.mid(found->begin, found->nameEnd - found->begin) + '=' + a.value + "\r\n");
@@ -400,7 +418,12 @@ bool assign(QByteArray& bytes, const QList<Assignment>& assignments)
     };
     QMultiMap<qsizetype, Piece> pieces;
     bool changed = false;
-    for (qsizetype i = 0; i < inFile; ++i) {
+    bool allFound = true;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (!found[i]) {
+            allFound = false;
+            continue;
+        }
         const Section& s = sections[i];
         bool lastLineEnded = !s.insertNeedsLineEnd;
         for (auto r = s.replaced.constBegin(); r != s.replaced.constEnd(); ++r) {
@@ -419,7 +442,7 @@ bool assign(QByteArray& bytes, const QList<Assignment>& assignments)
             changed = true;
         }
     }
-    if (!changed && inFile == sections.size())
+    if (!changed && allFound)
         return false;
 
     QByteArray out;
@@ -433,7 +456,9 @@ bool assign(QByteArray& bytes, const QList<Assignment>& assignments)
         copied = std::max(copied, std::max(place, p->end));
     }
     out.append(bytes.constData() + copied, bytes.size() - copied);
-    for (qsizetype i = inFile; i < sections.size(); ++i) {
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (found[i])
+            continue;
         if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
             out += "\r\n";
         out += '[' + toWindows1252(sections[i].name) + "]\r\n";

@@ -2,9 +2,8 @@
 
 #include "core/CommandBinding.h"
 #include "core/OpenRecord.h"
-#include "dossier/DossierHost.h"
 #include "dossier/DossierSections.h"
-#include "dossier/DossierWindow.h"
+#include "dossier/DossierSections.h"
 #include "platform/Clock.h"
 #include "prescriptions/AuditQuestionnaire.h"
 #include "prescriptions/ConsentSheet.h"
@@ -12,7 +11,6 @@
 #include "prescriptions/HeaderEditor.h"
 #include "prescriptions/MorphoRequest.h"
 #include "prescriptions/TriploRequest.h"
-#include "records/RecordCommands.h"
 
 #include <QAction>
 
@@ -30,9 +28,9 @@ void showAgain(QWidget* window)
 
 } // namespace
 
-PrescriptionCommands::PrescriptionCommands(OpenRecord& record, RecordCommands& commands, dossier::DossierHost& dossier,
+PrescriptionCommands::PrescriptionCommands(OpenRecord& record,
                                            std::function<bool()> openRule)
-    : QObject(record.mainWindow()), m_record(record), m_dossier(dossier), m_openRule(std::move(openRule))
+    : QObject(record.mainWindow()), m_record(record), m_openRule(std::move(openRule))
 {
     connectCommand(record.command(QStringLiteral("mnuENTETES")), this, [this] { openHeaderEditor(true); });
     connectCommand(record.command(QStringLiteral("mnu_TriploTest")), this, [this] { openConsent(); });

@@ -10,11 +10,6 @@
 #include <functional>
 
 class OpenRecord;
-class RecordCommands;
-
-namespace dossier {
-class DossierHost;
-}
 
 namespace prescriptions {
 
@@ -30,8 +25,7 @@ class PrescriptionCommands : public QObject, public SheetNavigation {
 public:
     // `openRule` is the right toolbar's common rule (a named patient, the record saved, the main
     // window hidden); false stops the opening.
-    PrescriptionCommands(OpenRecord& record, RecordCommands& commands, dossier::DossierHost& dossier,
-                         std::function<bool()> openRule);
+    PrescriptionCommands(OpenRecord& record, std::function<bool()> openRule);
 
     void setMemoOpener(std::function<void(const QString&)> openMemo) { m_openMemo = std::move(openMemo); }
     void setDocumentFiler(documents::FileHandler file) { m_fileDocuments = std::move(file); }
@@ -57,7 +51,6 @@ private:
     void discardAll();
 
     OpenRecord& m_record;
-    dossier::DossierHost& m_dossier;
     std::function<bool()> m_openRule;
     std::function<void(const QString&)> m_openMemo;
     documents::FileHandler m_fileDocuments;
