@@ -386,10 +386,10 @@ void TestCalendarWindow::rightToolbarSavesThenOpens()
     QAction* cal = f.form->command(QStringLiteral("Toolbar2/Cal"));
     QVERIFY(cal && cal->isEnabled());
     cal->trigger();
-    // The record was saved first (its calendar step wrote the leave unseen), then the calendar
-    // opened over the hidden main window.
+    // The record is on disk and unchanged: nothing to save first; the calendar opened over the
+    // hidden main window.
     QVERIFY(f.prompts().isEmpty());
-    QCOMPARE(f.stored("CONGES", "PRENATAL"), QStringLiteral("21/02/2010"));
+    QCOMPARE(readBytes(f.recordPath), f.original);
     QVERIFY(f.window() && f.window()->isVisible());
     QVERIFY(!f.form->isVisible());
 }

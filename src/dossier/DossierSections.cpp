@@ -113,6 +113,31 @@ DossierValues readDossier(const model::IniText& record, int pregnancyCount, cons
     return v;
 }
 
+QStringList unreadableDossierValues(const model::IniText& record)
+{
+    QStringList out;
+    auto fail = [&out](const QString& section, const QString& key, const QString& value) {
+        out << QStringLiteral("Incompatibilité de type : [%1] %2 = \"%3\"").arg(section, key, value.left(60));
+    };
+    for (const DossierFlag& flag : dossierFlags()) {
+        const QString key = QString::fromLatin1(flag.key);
+        const auto value = record.find(kDossier, key);
+        // A text that is neither a flag word nor a number gives back whichever default it is given.
+        if (value && !value->isEmpty() && textforms::parseFlag(*value, true) != textforms::parseFlag(*value, false))
+            fail(kDossier, key, *value);
+    }
+    const std::pair<const QString*, const char*> boxes[] = {
+        {&kDossier, "STERILITE"}, {&kDossier, "GLYCEMIE_FAIT"}, {&kRhesus, "FAIT"}};
+    for (const auto& [section, key] : boxes) {
+        const auto value = record.find(*section, QString::fromLatin1(key));
+        if (value && !value->isEmpty() && !textforms::parseWhole(*value))
+            fail(*section, QString::fromLatin1(key), *value);
+    }
+    if (const auto date = record.find(kRhesus, QStringLiteral("DATE")); date && !date->isEmpty() && !textforms::parseDate(*date))
+        fail(kRhesus, QStringLiteral("DATE"), *date);
+    return out;
+}
+
 const QList<DossierFlag>& dossierFlags()
 {
     using V = DossierValues;

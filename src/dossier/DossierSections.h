@@ -65,6 +65,11 @@ bool readDossierFlag(const QString& key, bool fallback, const model::IniText& re
 DossierValues readDossier(const model::IniText& record, int pregnancyCount, const QDate& today);
 DossierValues readDossier(const QString& path, int pregnancyCount, const QDate& today);
 
+// The stored values the window cannot show as they are (a yes/no answer that is neither, a
+// date that is no date, a box that is neither 0 nor 1): "Incompatibilité de type : [S] K =
+// "text"" each. They stay in the record as stored until the user sets them.
+QStringList unreadableDossierValues(const model::IniText& record);
+
 // Every value a save writes, in the order of the save.
 QList<api_Profiles::IniValue> dossierIniValues(const DossierValues& values);
 

@@ -8,6 +8,7 @@
 #include "core/WindowFit.h"
 #include "documents/DocumentsCommands.h"
 #include "dossier/DossierHost.h"
+#include "dossier/DossierSections.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"
 #include "prescriptions/PrescriptionCommands.h"
@@ -66,6 +67,7 @@ Form1::Form1(QWidget* parent)
     buildToolbars();
     connectCommands();
     m_records = new RecordCommands(*this, *m_panel);
+    m_records->addLoadCheck(&dossier::unreadableDossierValues);
     const RiskWidgets& w = m_panel->widgets();
     for (QLineEdit* field : {w.Nom, w.RUE, w.VILLE})
         identityinput::install(field);

@@ -283,6 +283,11 @@ records::LoadedRecord RecordCommands::loadValues(const QString& path)
     m_panel->setLoading(true);
     records::applyRecord(*m_panel, m_form, loaded);
     m_panel->setLoading(false);
+    // The code follows the dating and the counts, as any later change of them rebuilds it: a
+    // code stored in an older form is shown in the current one from the start.
+    const RiskWidgets& w = m_panel->widgets();
+    if (!loaded.identityFromName)
+        w.Code->setText(records::recordCode(w.DT_DATE->date(), w.Geste->currentText(), w.Pare->currentText()));
     m_loading = false;
     // What each unreadable value's field shows now stands for the stored text.
     const QList<api_Profiles::IniValue> shown = records::storedValues(records::collectRecord(*m_panel, m_form));
@@ -324,9 +329,13 @@ void RecordCommands::ChargerVALEURS(const QString& path)
     state.patientFolder.clear();
     state.patientFolderName.clear();
     const records::LoadedRecord record = loadValues(path);
+    QStringList errors = record.errors;
+    const model::IniText loaded = m_form.record().view();
+    for (const auto& check : m_loadChecks)
+        errors << check(loaded);
     QStringList problems;
-    if (!record.errors.isEmpty())
-        problems << unreadableText(record.errors);
+    if (!errors.isEmpty())
+        problems << unreadableText(errors);
     const QString folderError = patientFolderStep();
     if (!folderError.isEmpty() && folderError != kNamelessFolder)
         problems << folderError;

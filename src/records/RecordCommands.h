@@ -1,7 +1,10 @@
 #pragma once
 // The record commands of the main window: naming, patient folder, save and load, new, copy,
 // save as, last record, undo, protection, and opening a dropped file.
+#include "model/IniText.h"
 #include "records/RecordReader.h"
+
+#include <functional>
 
 #include <QObject>
 #include <QString>
@@ -37,6 +40,10 @@ public:
     };
     Settled askToSave();
     bool settleUnsaved() { return askToSave() != Settled::Stopped; }
+
+    // Another window's values a load could not read: `check` lists them, as the load lists its
+    // own, in the one "CHARGER VALEURS" box.
+    void addLoadCheck(std::function<QStringList(const model::IniText&)> check) { m_loadChecks.append(std::move(check)); }
 
     // A blank record becomes current: the fields take their defaults; returns the defaults'
     // failure, empty when none.
@@ -99,4 +106,5 @@ private:
         QString section, key, shown;
     };
     QList<HeldValue> m_held;
+    QList<std::function<QStringList(const model::IniText&)>> m_loadChecks;
 };
