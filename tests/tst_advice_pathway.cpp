@@ -168,7 +168,7 @@ void TestAdvicePathway::combinedRiskNoticeOncePerSession()
         p.prompts->queue(QStringLiteral("ok"));
     for (const char* lab : {"300", "1200"}) {
         w.rr_MS->setText(QString::fromLatin1(lab));
-        emit w.rr_MS->editingFinished();
+        QTest::keyClick(w.rr_MS, Qt::Key_Return);
     }
     QCOMPARE(p.prompts->records().size(), pathway ? 1 : 0);
     if (pathway) {

@@ -300,7 +300,7 @@ void TestDossierWindow::postLoadGlycaemia()
     QCOMPARE(d.glycemie_post_charge->text(), QStringLiteral("1.45"));
     QVERIFY(!d.cadre_diabete->isVisibleTo(d.Frame6));
     d.glycemie_post_charge->setText(typed);
-    emit d.glycemie_post_charge->editingFinished();
+    QTest::keyClick(d.glycemie_post_charge, Qt::Key_Return);
     QCOMPARE(d.cadre_diabete->isVisibleTo(d.Frame6), diabetesFrame);
 }
 

@@ -285,14 +285,14 @@ void TestFollowUpWindow::listsAndFirstNames()
     QVERIFY(sheet);
     auto* lieu = child<QComboBox>(sheet, "LIEU");
     lieu->setEditText(QStringLiteral("clinique du port"));
-    emit lieu->lineEdit()->editingFinished();
+    QTest::keyClick(lieu->lineEdit(), Qt::Key_Return);
     lieu->setEditText(QStringLiteral("Clinique Du Port"));
-    emit lieu->lineEdit()->editingFinished();
+    QTest::keyClick(lieu->lineEdit(), Qt::Key_Return);
     QCOMPARE(lieu->count(), 1);
     QCOMPARE(lieu->itemText(0), QStringLiteral("CLINIQUE DU PORT"));
     auto* prenom = child<QComboBox>(sheet, "NPrenom");
     prenom->setEditText(QStringLiteral("Julie"));
-    emit prenom->lineEdit()->editingFinished();
+    QTest::keyClick(prenom->lineEdit(), Qt::Key_Return);
     prenom->setEditText(QStringLiteral("Julie"));
     for (int i = 0; i < 3; ++i)
         sheet->command(QStringLiteral("mnuSAVE"))->trigger();

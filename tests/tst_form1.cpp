@@ -107,7 +107,7 @@ void TestForm1::typedFirstNameIsAddedOnceInCapitals()
     QCOMPARE(prenom->count(), 3);
     for (const QString& t : typed) {
         prenom->setEditText(t);
-        emit prenom->lineEdit()->editingFinished();
+        QTest::keyClick(prenom->lineEdit(), Qt::Key_Return);
     }
     QCOMPARE(prenom->currentText(), shown);
     int found = 0;

@@ -30,9 +30,9 @@ void name(Form1& form)
 {
     const RiskWidgets& w = form.panel()->widgets();
     w.Nom->setText(QStringLiteral("DUPONT"));
-    emit w.Nom->editingFinished();
+    QTest::keyClick(w.Nom, Qt::Key_Return);
     w.Prenom->setEditText(QStringLiteral("MARIE"));
-    emit w.Prenom->lineEdit()->editingFinished();
+    QTest::keyClick(w.Prenom->lineEdit(), Qt::Key_Return);
 }
 
 } // namespace

@@ -414,12 +414,12 @@ void TestOptionsConsole::practiceFields()
     // Leaving a field stores it as typed; the address is stored at every change.
     auto* lieu = child<QLineEdit>(console, "LIEU");
     lieu->setText(QStringLiteral(" Saint-Étienne "));
-    emit lieu->editingFinished();
+    QTest::keyClick(lieu, Qt::Key_Return);
     QCOMPARE(ApiRegKey::read(QStringLiteral("MEDECIN_ADR")), QStringLiteral(" Saint-Étienne "));
     auto* tel = child<QLineEdit>(console, "TEL");
     tel->setText(QStringLiteral("04 77 00 00 00"));
     QCOMPARE(api_Profiles::findIni("CABINET", "TEL", p.appIni()), std::optional<QString>());
-    emit tel->editingFinished();
+    QTest::keyClick(tel, Qt::Key_Return);
     QCOMPARE(api_Profiles::findIni("CABINET", "TEL", p.appIni()), std::optional<QString>("04 77 00 00 00"));
     child<QLineEdit>(console, "MEL")->setText(QStringLiteral("cabinet@exemple.fr"));
     QCOMPARE(api_Profiles::findIni("CABINET", "MEL", p.appIni()), std::optional<QString>("cabinet@exemple.fr"));

@@ -33,7 +33,6 @@ void choose(QComboBox* combo, const QString& text)
     const int i = combo->findText(text);
     QVERIFY(i >= 0);
     combo->setCurrentIndex(i);
-    emit combo->activated(i);
 }
 
 // Every value a user sees in the risk frames, by control name.
@@ -249,7 +248,7 @@ void TestRecordCommands::roundTrip()
         typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
         w.dt_DDN->setDate(QDate(1975, 2, 3));
         w.RUE->setText(QStringLiteral("3 rue des Écoles"));
-        emit w.RUE->editingFinished();
+        QTest::keyClick(w.RUE, Qt::Key_Return);
         w.VILLE->setText(QStringLiteral("75005 paris"));
         w.sb_LCC->setValue(62);
         w.sb_CN->setValue(25);

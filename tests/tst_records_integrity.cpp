@@ -89,7 +89,7 @@ void TestRecordsIntegrity::namesakeIsNeverWrittenByANewRecord()
     typeIdentity(form, QStringLiteral("martin"), QStringLiteral("zoe"));
     const RiskWidgets& w = form.panel()->widgets();
     w.VILLE->setText(QStringLiteral("13001 marseille"));
-    emit w.RUE->editingFinished();
+    QTest::keyClick(w.RUE, Qt::Key_Return);
     QCOMPARE(readBytes(other), data(QStringLiteral("namesake.T21"))); // the town rule wrote nothing
 
     // The first save goes through the save dialog, which asks before replacing the namesake.

@@ -1,3 +1,4 @@
+#include <QTest>
 #include "ReadyProgram.h"
 
 #include "mainwindow/Form1.h"
@@ -45,9 +46,9 @@ void typeIdentity(Form1& form, const QString& nom, const QString& prenom)
 {
     const RiskWidgets& w = form.panel()->widgets();
     w.Nom->setText(nom);
-    emit w.Nom->editingFinished();
+    QTest::keyClick(w.Nom, Qt::Key_Return);
     w.Prenom->setEditText(prenom);
-    emit w.Prenom->lineEdit()->editingFinished();
+    QTest::keyClick(w.Prenom->lineEdit(), Qt::Key_Return);
 }
 
 QString ReadyProgram::copyEarlierRecord() const
