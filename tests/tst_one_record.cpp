@@ -149,7 +149,10 @@ struct Opened {
 
 } // namespace
 
+using WindowAction = std::function<void(QWidget*)>;
+
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(WindowAction)
 Q_DECLARE_METATYPE(Shown)
 
 class TestOneRecord : public QObject {
@@ -158,6 +161,8 @@ private slots:
     void init();
     void eachInputMarksTheRecordModified_data();
     void eachInputMarksTheRecordModified();
+    void eachInputOfTheOtherWindows_data();
+    void eachInputOfTheOtherWindows();
     void cancelledSaveOpensNothing_data();
     void cancelledSaveOpensNothing();
     void recordChangesAskFirst_data();
@@ -309,6 +314,125 @@ void TestOneRecord::eachInputMarksTheRecordModified()
         QVERIFY(o.form.close());
         QVERIFY(p.prompts->records().isEmpty());
         QCOMPARE(readBytes(path), saved);
+    }
+}
+
+void TestOneRecord::eachInputOfTheOtherWindows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<WindowAction>("change");
+    QTest::addColumn<bool>("savedByTheWindow"); // the window saves at its close (or its OK)
+    QTest::addColumn<Stored>("expected");       // "*": any value, the key only must be there
+    const auto place = [](const char* section, const char* key, const QString& value) {
+        return QStringList{QString::fromLatin1(section), QString::fromUtf8(key), value};
+    };
+    const auto dossierWindow = [](QWidget* w) { return static_cast<dossier::DossierWindow*>(w); };
+    const auto typedIn = [](const char* name, const QString& text) {
+        return WindowAction([=](QWidget* w) {
+            QWidget* target = w->findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* combo = qobject_cast<QComboBox*>(target))
+                typeInto(combo->lineEdit(), text);
+            else if (auto* edit = qobject_cast<QLineEdit*>(target))
+                typeInto(edit, text);
+            else {
+                target->setFocus();
+                QTest::keyClicks(target, text);
+            }
+        });
+    };
+    const auto clickedIn = [](const char* name) {
+        return WindowAction([=](QWidget* w) { w->findChild<QAbstractButton*>(QString::fromLatin1(name))->click(); });
+    };
+    QTest::newRow("medical record: tobacco") << "mnuDOSSIER" << "frm_DOSSIER"
+                                             << WindowAction([=](QWidget* w) { dossierWindow(w)->widgets().tabac.marked->click(); })
+                                             << true << Stored{place("DOSSIER", "TABAC", QStringLiteral("Vrai"))};
+    QTest::newRow("medical record: blood group") << "mnuDOSSIER" << "frm_DOSSIER" << typedIn("GROUPE", QStringLiteral("AB")) << true
+                                                 << Stored{place("DOSSIER", "GROUPE", QStringLiteral("AB"))};
+    QTest::newRow("medical record: weight") << "mnuDOSSIER" << "frm_DOSSIER" << typedIn("Poids_INITIAL", QStringLiteral("62")) << true
+                                            << Stored{place("DOSSIER", "POIDS_INITIAL", QStringLiteral("62"))};
+    QTest::newRow("medical record: illnesses") << "mnuDOSSIER" << "frm_DOSSIER" << typedIn("maladies", QStringLiteral("Asthme"))
+                                               << true << Stored{place("ATCD_MED", "0", QStringLiteral("Asthme"))};
+    QTest::newRow("medical record: anti-D done") << "mnuDOSSIER" << "frm_DOSSIER" << clickedIn("chk_RHO") << true
+                                                 << Stored{place("RHESUS", "FAIT", QStringLiteral("1"))};
+    QTest::newRow("medical record: street") << "mnuDOSSIER" << "frm_DOSSIER" << typedIn("RUE", QStringLiteral("5 quai Nord")) << true
+                                            << Stored{place("IDENTITE", "RUE", QStringLiteral("5 quai Nord")),
+                                                      place("T21", "RUE", QStringLiteral("5 quai Nord"))};
+    QTest::newRow("triple-test request: a line") << "Toolbar2/Triplo" << "FrmBio_Triplo" << typedIn("Sero(1)", QStringLiteral("NFS"))
+                                                 << true << Stored{place("ORDO_TRIPLO", "1", QStringLiteral("NFS"))};
+    QTest::newRow("diabetes request: a line") << "Toolbar2/Diabete" << "frmBio_DIABETE" << typedIn("Sero(0)", QStringLiteral("TSH"))
+                                              << true << Stored{place("ORDO_DIABETE", "0", QStringLiteral("TSH"))};
+    QTest::newRow("consent: tobacco") << "Toolbar2/Consentement" << "FrmInfo_TRIPLO" << clickedIn("tabac(1)") << false
+                                      << Stored{place("TRIPLO-TEST", "TABAC", QStringLiteral("1")),
+                                                place("DOSSIER", "TABAC", QStringLiteral("Vrai"))};
+    QTest::newRow("consent: origin") << "Toolbar2/Consentement" << "FrmInfo_TRIPLO" << clickedIn("Origine(2)") << false
+                                     << Stored{place("TRIPLO-TEST", "ORIGINE", QStringLiteral("2"))};
+    QTest::newRow("follow-up sheet: amniocentesis") << "mnuSUIVI" << "frm_SUIVI" << WindowAction([](QWidget* w) {
+        w->findChild<QAbstractButton*>(QStringLiteral("c_perdue"))->click();
+        w->findChild<QAbstractButton*>(QStringLiteral("AO_0"))->click();
+    }) << true << Stored{place("FICHE SUIVI", "AMNIOCENTESE", QStringLiteral("*"))};
+}
+
+void TestOneRecord::eachInputOfTheOtherWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(WindowAction, change);
+    QFETCH(bool, savedByTheWindow);
+    QFETCH(Stored, expected);
+    ReadyProgram p(false, QDateTime(QDate(2009, 9, 15), QTime(10, 0)));
+    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Dr ROUX"));
+    ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
+    writeBytes(p.config() + QStringLiteral("/ENTETE.INI"), "[ENTETE]\r\n0=Docteur ROUX\r\n");
+    const QString path = p.copyEarlierRecord();
+    const QByteArray before = readBytes(path);
+    const auto openWindow = [&](Form1& form) {
+        form.command(command)->trigger();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == window && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto check = [&] {
+        for (const QStringList& e : expected) {
+            const QString value = stored(path, e.at(0), e.at(1));
+            QVERIFY2(e.at(2) == QStringLiteral("*") ? value != QStringLiteral("<absent>") : value == e.at(2),
+                     qPrintable(e.join(QLatin1Char('/')) + QStringLiteral(" = ") + value));
+        }
+    };
+    {
+        Opened o(p, path);
+        QWidget* w = openWindow(o.form);
+        QVERIFY(w);
+        change(w);
+        // Every change is the record's at once: the program's close would ask for it.
+        QVERIFY(o.form.isModified());
+        if (window == QStringLiteral("frm_SUIVI")) {
+            p.prompts->queue(QStringLiteral("ok")); // "Voulez vous les sauvegarder ?"
+        }
+        w->close();
+        o.form.showMainWindow();
+        if (savedByTheWindow) {
+            check();
+            QVERIFY(!o.form.isModified());
+            return;
+        }
+        QCOMPARE(readBytes(path), before);
+        p.prompts->clear();
+        p.prompts->queue(QStringLiteral("no"));
+        QVERIFY(o.form.close());
+        QCOMPARE(titles(p), QStringList{kSaveQuestion});
+        QCOMPARE(readBytes(path), before);
+    }
+    {
+        Opened o(p, path);
+        QWidget* w = openWindow(o.form);
+        change(w);
+        w->close();
+        o.form.showMainWindow();
+        p.prompts->queue(QStringLiteral("yes"));
+        QVERIFY(o.form.close());
+        check();
     }
 }
 
