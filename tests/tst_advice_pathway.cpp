@@ -8,7 +8,7 @@
 #include "platform/Settings.h"
 #include "reports/HtmlReport.h"
 #include "reports/TextReport.h"
-#include "risk/AdviceRules.h"
+#include "model/AdviceRules.h"
 #include "risk/FormulaPages.h"
 #include "risk/RiskPanel.h"
 #include "tools/OptionsConsole.h"

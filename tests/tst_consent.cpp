@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/ScriptedPrompts.h"

@@ -1,6 +1,6 @@
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/ScriptedPrompts.h"
-#include "risk/OBS_Calculs.h"
+#include "model/OBS_Calculs.h"
 
 #include <QtTest>
 
@@ -21,6 +21,13 @@ class TstObsCalculs : public QObject {
     Q_OBJECT
 
 private slots:
+    // As the program does: the formulas' failures are message boxes.
+    void initTestCase()
+    {
+        OBS_Calculs::setFailureReporter([](const QString& description, const QString& title) {
+            prompts::msgBox(description, title, prompts::Icon::Error);
+        });
+    }
     void ageRiskAtTerm_data();
     void ageRiskAtTerm();
     void gestationalFactor_data();

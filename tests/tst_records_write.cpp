@@ -1,7 +1,7 @@
 #include "records/RecordReader.h"
 #include "records/StoredRecord.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"

@@ -2,7 +2,7 @@
 // texts, colours, messages and status panels that follow.
 #include "tst_risk_host.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"

@@ -1,5 +1,6 @@
 // Texts, bands and arithmetic of the risk frames.
-#include "risk/RiskTexts.h"
+#include "model/RiskTexts.h"
+#include "risk/BandColours.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 #include "calendar/Prescriber.h"
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Ini.h"
 #include "platform/Prompts.h"
 

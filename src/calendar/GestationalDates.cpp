@@ -1,6 +1,6 @@
 #include "calendar/GestationalDates.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 
 namespace calendar {
 

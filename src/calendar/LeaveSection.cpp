@@ -1,7 +1,7 @@
 #include "calendar/LeaveSection.h"
 
 #include "calendar/GestationalDates.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Ini.h"
 
 namespace calendar {

@@ -3,7 +3,7 @@
 #include "model/PregnancyRecord.h"
 
 #include "core/ProgramState.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "documents/FilingNames.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"

@@ -1,6 +1,6 @@
 #include "documents/Memos.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "documents/FilingNames.h"
 #include "platform/Desktop.h"
 #include "platform/FileChecks.h"

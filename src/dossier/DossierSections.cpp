@@ -1,6 +1,6 @@
 #include "dossier/DossierSections.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 
 namespace dossier {
 

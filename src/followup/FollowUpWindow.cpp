@@ -6,7 +6,7 @@
 #include "core/FrenchDateEdit.h"
 #include "core/ListFiles.h"
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/WidgetProps.h"
 #include "core/Windows1252.h"
 #include "followup/MailWindow.h"

@@ -1,7 +1,7 @@
 #include "followup/MailMessage.h"
 
 #include "Version.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/Windows1252.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "followup/SuiviSheet.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 
 namespace followup {
 

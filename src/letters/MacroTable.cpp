@@ -1,6 +1,6 @@
 #include "letters/MacroTable.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 
 namespace letters {
 

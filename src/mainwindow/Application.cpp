@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "platform/ScriptedPrompts.h"
 #include "letters/BatchLetter.h"
+#include "model/OBS_Calculs.h"
 #include "platform/RtfTextCommand.h"
 #include "reports/BatchReports.h"
 
@@ -68,6 +69,10 @@ bool installFrenchTranslations(QCoreApplication& app)
 
 int run(int argc, char** argv)
 {
+    // The formulas' date failures are told in a message box, by whichever prompts are installed.
+    OBS_Calculs::setFailureReporter([](const QString& description, const QString& title) {
+        prompts::msgBox(description, title, prompts::Icon::Error);
+    });
     // Batch reports (--report, --html, --hprim, --rtf-text, --letter) need no display and never
     // show the window.
     if (batchletter::requested(rawArguments(argc, argv)))

@@ -4,7 +4,7 @@
 #include "calendar/CalendarCommands.h"
 #include "core/IdentityInput.h"
 #include "mainwindow/MainMenus.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/WindowFit.h"
 #include "documents/DocumentsCommands.h"
 #include "dossier/DossierHost.h"

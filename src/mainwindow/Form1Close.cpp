@@ -2,7 +2,7 @@
 #include "mainwindow/Form1.h"
 #include "tools/StartUpOption.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"

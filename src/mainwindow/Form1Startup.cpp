@@ -3,7 +3,7 @@
 #include "tools/StartUpOption.h"
 
 #include "core/ListFiles.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/WindowFit.h"
 #include "documents/DocumentsCommands.h"
 #include "platform/Clock.h"

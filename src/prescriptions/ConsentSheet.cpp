@@ -4,7 +4,7 @@
 #include "core/InputWatch.h"
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/TwipSheet.h"
 #include "core/WidgetProps.h"
 #include "platform/FormPrinting.h"

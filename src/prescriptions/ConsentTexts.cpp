@@ -1,7 +1,7 @@
 #include "prescriptions/ConsentTexts.h"
 
 #include "core/PregnancySnapshot.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "dossier/DossierSections.h"
 
 namespace prescriptions {

@@ -2,7 +2,7 @@
 
 #include "core/IdentityInput.h"
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Prompts.h"
 #include "prescriptions/PlacePrompts.h"
 #include "prescriptions/SheetTexts.h"

@@ -1,6 +1,6 @@
 #include "prescriptions/HeaderFile.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 

@@ -1,7 +1,7 @@
 #include "prescriptions/RequestSheet.h"
 
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/FormPrinting.h"
 #include "platform/Ini.h"

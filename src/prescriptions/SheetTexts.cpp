@@ -1,6 +1,6 @@
 #include "prescriptions/SheetTexts.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 
 namespace prescriptions {
 

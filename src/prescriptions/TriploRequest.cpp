@@ -2,7 +2,7 @@
 
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "prescriptions/PlacePrompts.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "records/PatientFolder.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/FileWrites.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"

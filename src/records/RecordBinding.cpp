@@ -1,11 +1,11 @@
 #include "records/RecordBinding.h"
 
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
-#include "risk/OBS_Calculs.h"
+#include "model/OBS_Calculs.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>

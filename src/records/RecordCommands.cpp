@@ -4,7 +4,7 @@
 #include "core/IdentityInput.h"
 #include "core/InputWatch.h"
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"

@@ -1,6 +1,6 @@
 #include "records/RecordReader.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/FileChecks.h"
 #include "platform/Ini.h"

@@ -1,6 +1,6 @@
 #include "records/SaveLogs.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Ini.h"
 #include "platform/LockFiles.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #include "records/StoredRecord.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/LockFiles.h"

@@ -11,7 +11,7 @@
 
 namespace records {
 
-// One member per key, in the order of writing. Text forms (core/TextForms.h): date =
+// One member per key, in the order of writing. Text forms (model/TextForms.h): date =
 // dateText, date-time = dateTimeText, single = singleText, double = doubleText, flag =
 // flagText, check box = "0"/"1", whole number = decimal digits; "field" = the field's text as
 // shown.

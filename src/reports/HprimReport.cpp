@@ -1,6 +1,6 @@
 #include "reports/HprimReport.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "reports/ReportForms.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "reports/HtmlReport.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "reports/ReportAdvice.h"
 #include "reports/ReportForms.h"
-#include "risk/RiskTexts.h"
+#include "model/RiskTexts.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "reports/ReportAdvice.h"
 
 #include "reports/ReportForms.h"
-#include "risk/AdviceRules.h"
+#include "model/AdviceRules.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "reports/ReportForms.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/Windows1252.h"
 
 namespace reports {

@@ -1,6 +1,6 @@
 #include "reports/TextReport.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "reports/ReportAdvice.h"
 #include "reports/ReportForms.h"
 

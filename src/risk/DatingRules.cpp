@@ -2,10 +2,10 @@
 // gestational age on the triple-test date.
 #include "risk/RiskPanel.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
-#include "risk/OBS_Calculs.h"
+#include "model/OBS_Calculs.h"
 #include "risk/RiskHost.h"
 
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 
 #include "core/CommandBinding.h"
 #include "core/OpenRecord.h"
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Prompts.h"
 #include "risk/GuidedEntryAnswers.h"
 #include "risk/RiskPanel.h"

@@ -1,6 +1,6 @@
 #include "risk/GuidedEntryAnswers.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 
 namespace guidedentry {
 

@@ -1,9 +1,9 @@
 // Nuchal translucency: crown-rump length, median, MoM, likelihood ratio and nuchal risks.
 #include "risk/RiskPanel.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "core/WidgetProps.h"
-#include "risk/OBS_Calculs.h"
+#include "model/OBS_Calculs.h"
 #include "risk/RiskHost.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "core/WidgetProps.h"
 #include "platform/Ini.h"
 #include "platform/Prompts.h"
-#include "risk/OBS_Calculs.h"
+#include "model/OBS_Calculs.h"
 #include "risk/RiskHost.h"
 
 #include <QComboBox>

@@ -3,7 +3,8 @@
 #include "core/ListFiles.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
-#include "risk/OBS_Calculs.h"
+#include "model/OBS_Calculs.h"
+#include "risk/BandColours.h"
 #include "risk/RiskHost.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // the nuchal translucency measurement (FrameCN) and the serum-marker result (FrameSERO), with
 // the change rules that compute every risk of trisomy 21 from them.
 #include "risk/RefreshChain.h"
-#include "risk/RiskTexts.h"
+#include "model/RiskTexts.h"
 
 #include <QDate>
 #include <QWidget>

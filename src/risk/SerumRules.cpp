@@ -5,8 +5,8 @@
 #include "core/ListFiles.h"
 #include "core/WidgetProps.h"
 #include "platform/Prompts.h"
-#include "risk/AdviceRules.h"
-#include "risk/OBS_Calculs.h"
+#include "model/AdviceRules.h"
+#include "model/OBS_Calculs.h"
 #include "risk/RiskHost.h"
 
 #include <QAction>

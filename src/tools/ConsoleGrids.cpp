@@ -1,6 +1,6 @@
 #include "tools/ConsoleGrids.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
-#include "risk/AdviceRules.h"
+#include "model/AdviceRules.h"
 #include "tools/Associations.h"
 #include "tools/ConsoleGrids.h"
 #include "tools/ConsoleLists.h"

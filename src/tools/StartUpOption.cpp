@@ -1,6 +1,6 @@
 #include "tools/StartUpOption.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 #include "platform/Settings.h"
 
 namespace tools {

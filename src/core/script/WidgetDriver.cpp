@@ -1,6 +1,6 @@
 #include "core/script/WidgetDriver.h"
 
-#include "core/TextForms.h"
+#include "model/TextForms.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

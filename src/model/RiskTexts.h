@@ -2,7 +2,6 @@
 // Texts, colour bands and arithmetic of the risk frames, without widgets: risk denominators,
 // "1/N" texts, gestational-age tags, the nuchal labels, the serum integration and the advice
 // of the status bar.
-#include <QColor>
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -34,11 +33,6 @@ Band ageBand(long long n);
 Band nuchalBand(long long n);
 // Serum likelihood ratio rounded to 2 decimals: 0-0.99 green, exactly 1 orange, other red.
 Band ratioBand(double roundedRatio);
-
-// Red #ff0000, orange RGB 255,128,0, green #00ff00.
-QColor bandBackground(Band b);
-// White on red and orange, black on green.
-QColor bandText(Band b);
 
 // ---- Gestational ages ---------------------------------------------------------------------
 

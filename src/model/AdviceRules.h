@@ -3,7 +3,7 @@
 // (2009 rules: amniocentesis up to 1/250, referral ultrasound up to 1/800) or the French
 // screening pathway of the order of 14 December 2018 (cell-free DNA from 1/1000 to 1/51, fetal
 // karyotype from 1/50). The colour bands are the same with both.
-#include "risk/RiskTexts.h"
+#include "model/RiskTexts.h"
 
 #include <optional>
 #include <QString>

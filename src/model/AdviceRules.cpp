@@ -1,4 +1,4 @@
-#include "risk/AdviceRules.h"
+#include "model/AdviceRules.h"
 
 #include "platform/Settings.h"
 

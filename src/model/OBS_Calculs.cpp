@@ -1,7 +1,7 @@
-#include "risk/OBS_Calculs.h"
+#include "model/OBS_Calculs.h"
 
-#include "core/TextForms.h"
-#include "platform/Prompts.h"
+#include "model/TextForms.h"
+#include <functional>
 
 #include <cmath>
 #include <limits>
@@ -14,12 +14,24 @@ namespace {
 const char* const kTypeMismatch = "Incompatibilité de type";
 const char* const kOverflow = "Dépassement de capacité";
 
+std::function<void(const QString&, const QString&)>& failureReporter()
+{
+    static std::function<void(const QString&, const QString&)> reporter;
+    return reporter;
+}
+
 void showFailure(const char* description, const char* title)
 {
-    prompts::msgBox(QString::fromUtf8(description), QString::fromLatin1(title), prompts::Icon::Error);
+    if (failureReporter())
+        failureReporter()(QString::fromUtf8(description), QString::fromLatin1(title));
 }
 
 } // namespace
+
+void setFailureReporter(std::function<void(const QString& description, const QString& title)> report)
+{
+    failureReporter() = std::move(report);
+}
 
 double ageRiskAtTerm(double a)
 {

@@ -1,7 +1,7 @@
-#include "risk/RiskTexts.h"
+#include "model/RiskTexts.h"
 
-#include "core/TextForms.h"
-#include "risk/OBS_Calculs.h"
+#include "model/TextForms.h"
+#include "model/OBS_Calculs.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -72,24 +72,6 @@ Band ratioBand(double roundedRatio)
     if (roundedRatio == 1.0)
         return Band::Orange;
     return Band::Red;
-}
-
-QColor bandBackground(Band b)
-{
-    switch (b) {
-    case Band::Red:
-        return QColor(255, 0, 0);
-    case Band::Orange:
-        return QColor(255, 128, 0);
-    case Band::Green:
-        break;
-    }
-    return QColor(0, 255, 0);
-}
-
-QColor bandText(Band b)
-{
-    return b == Band::Green ? QColor(0, 0, 0) : QColor(255, 255, 255);
 }
 
 QString weeksTag(double weeks)

@@ -3,8 +3,13 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace OBS_Calculs {
+
+// Where the date arithmetic's failures (an invalid date, an overflow) are told: the program
+// shows them in a message box. Without one they are not told.
+void setFailureReporter(std::function<void(const QString& description, const QString& title)> report);
 
 // Probability of trisomy 21 at term for a mother of `ageYears` (fractional) years.
 double ageRiskAtTerm(double ageYears);
