@@ -129,6 +129,25 @@ QStringList titles(ReadyProgram& p)
     return out;
 }
 
+// The prescriber and the letterhead known, so that the sheets open without questions.
+void knowThePractice(ReadyProgram& p)
+{
+    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Dr ROUX"));
+    ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
+    writeBytes(p.config() + QStringLiteral("/ENTETE.INI"), "[ENTETE]\r\n0=Docteur ROUX\r\n");
+}
+
+// The program closed with its record modified and "No" answered: one question, and the file
+// as it was.
+void closeWithoutSaving(ReadyProgram& p, Form1& form, const QString& path, const QByteArray& before)
+{
+    p.prompts->clear();
+    p.prompts->queue(QStringLiteral("no"));
+    QVERIFY(form.close());
+    QCOMPARE(titles(p), QStringList{kSaveQuestion});
+    QCOMPARE(readBytes(path), before);
+}
+
 // A started main window with the earlier program's record open (MARTIN HÉLÈNE, 2 Geste 1 Pare,
 // serum frame shown, start of pregnancy 04/07/2009).
 struct Opened {
@@ -290,11 +309,7 @@ void TestOneRecord::eachInputMarksTheRecordModified()
         QVERIFY(!o.form.close());
         QCOMPARE(titles(p), QStringList{kSaveQuestion});
         QCOMPARE(shown(o.form), shownValue);
-        p.prompts->clear();
-        p.prompts->queue(QStringLiteral("no"));
-        QVERIFY(o.form.close());
-        QCOMPARE(titles(p), QStringList{kSaveQuestion});
-        QCOMPARE(readBytes(path), before);
+        closeWithoutSaving(p, o.form, path, before);
     }
     {
         // Yes writes the value into every place the file keeps it.
@@ -381,9 +396,7 @@ void TestOneRecord::eachInputOfTheOtherWindows()
     QFETCH(bool, savedByTheWindow);
     QFETCH(Stored, expected);
     ReadyProgram p(false, QDateTime(QDate(2009, 9, 15), QTime(10, 0)));
-    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Dr ROUX"));
-    ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
-    writeBytes(p.config() + QStringLiteral("/ENTETE.INI"), "[ENTETE]\r\n0=Docteur ROUX\r\n");
+    knowThePractice(p);
     const QString path = p.copyEarlierRecord();
     const QByteArray before = readBytes(path);
     const auto openWindow = [&](Form1& form) {
@@ -418,11 +431,7 @@ void TestOneRecord::eachInputOfTheOtherWindows()
             return;
         }
         QCOMPARE(readBytes(path), before);
-        p.prompts->clear();
-        p.prompts->queue(QStringLiteral("no"));
-        QVERIFY(o.form.close());
-        QCOMPARE(titles(p), QStringList{kSaveQuestion});
-        QCOMPARE(readBytes(path), before);
+        closeWithoutSaving(p, o.form, path, before);
     }
     {
         Opened o(p, path);
@@ -536,9 +545,7 @@ void TestOneRecord::openingWindowsWritesNothing()
     QFETCH(QString, command);
     QFETCH(QString, window);
     ReadyProgram p(false, QDateTime(QDate(2009, 9, 15), QTime(10, 0)));
-    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Dr ROUX"));
-    ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
-    writeBytes(p.config() + QStringLiteral("/ENTETE.INI"), "[ENTETE]\r\n0=Docteur ROUX\r\n");
+    knowThePractice(p);
     const QString path = p.copyEarlierRecord();
     const QByteArray before = readBytes(path);
     Opened o(p, path);
@@ -673,6 +680,12 @@ void TestOneRecord::oldRecordLoadsWithoutTypingBoxes()
     QVERIFY2(p.prompts->records().isEmpty(), qPrintable(titles(p).join(QLatin1Char('|'))));
     QCOMPARE(form.panel()->widgets().dt_DDN->date(), QDate(1979, 5, 20));
     QVERIFY(form.panel()->widgets().Age->text().startsWith(QStringLiteral("30 ans")));
+    QVERIFY(!form.isModified());
+    // A new record's defaults pass through today's measurement with her birth date of 1979.
+    p.prompts->queue(QStringLiteral("ok"));
+    form.action(QStringLiteral("mnuNEW"))->trigger();
+    QCOMPARE(titles(p), QStringList{QStringLiteral("CREATION D'UNE NOUVELLE FICHE ?")});
+    QCOMPARE(form.panel()->widgets().dt_DDN->date(), QDate(2006, 12, 13));
     QVERIFY(!form.isModified());
 }
 

@@ -107,7 +107,7 @@ void DossierWindow::Load_INI()
     m_w.DDG->setText(QStringLiteral("Conception le ") + shortDate(s.DT_DDG));
     m_w.DPA->setText(QStringLiteral("Accouchement prévu autour du ") + shortDate(textforms::addMonths(s.DT_DDG, 9)));
     apply(readDossier(m_record.record().view(), g, clock_service::today()));
-    m_edits.loaded(recordValues());
+    m_edits.loaded(recordValues(), m_record.record().generation());
 }
 
 QList<api_Profiles::IniValue> DossierWindow::recordValues() const
@@ -125,9 +125,7 @@ void DossierWindow::putIntoRecord()
         return;
     // Only what was changed here: a value this window could not read (or did not find) stays
     // in the record as it is until the user sets it.
-    const QList<api_Profiles::IniValue> changed = m_edits.changes(recordValues());
-    if (!changed.isEmpty())
-        m_record.record().setValues(changed);
+    m_edits.putInto(m_record.record(), recordValues());
 }
 
 void DossierWindow::takeSharedValues()

@@ -427,11 +427,8 @@ bool FollowUpWindow::isModified() const
 
 void FollowUpWindow::putIntoRecord()
 {
-    if (!m_open || m_restoring || m_record.record().generation() != m_generation)
-        return;
-    const QList<api_Profiles::IniValue> changed = m_edits.changes(recordValues());
-    if (!changed.isEmpty())
-        m_record.record().setValues(changed);
+    if (m_open && !m_restoring)
+        m_edits.putInto(m_record.record(), recordValues());
 }
 
 void FollowUpWindow::restoreSaved()
@@ -722,7 +719,7 @@ void FollowUpWindow::takeAsShown()
     for (const QString& key : m_record.record().keys(kSection))
         m_before.insert(key.toUpper(), m_record.record().text(kSection, key));
     m_shown = recordValues();
-    m_edits.loaded(m_shown);
+    m_edits.loaded(m_shown, m_generation);
 }
 
 bool FollowUpWindow::save()

@@ -150,10 +150,20 @@ void PregnancyRecord::addEditor(QObject* owner, std::function<void()> flush, boo
     m_editors.append({owner, std::move(flush), acrossRecords ? 0 : m_generation});
 }
 
-void EditedValues::loaded(const QList<api_Profiles::IniValue>& shown)
+void EditedValues::loaded(const QList<api_Profiles::IniValue>& shown, quint64 generation)
 {
     m_shown = shown;
     m_edited.clear();
+    m_generation = generation;
+}
+
+void EditedValues::putInto(PregnancyRecord& record, const QList<api_Profiles::IniValue>& now)
+{
+    if (m_generation && record.generation() != m_generation)
+        return;
+    const QList<api_Profiles::IniValue> changed = changes(now);
+    if (!changed.isEmpty())
+        record.setValues(changed);
 }
 
 QList<api_Profiles::IniValue> EditedValues::changes(const QList<api_Profiles::IniValue>& now)

@@ -92,13 +92,17 @@ private:
 // the window could not read, or did not find, is never replaced by the window's default.
 class EditedValues {
 public:
-    void loaded(const QList<api_Profiles::IniValue>& shown);
+    // What the window shows, read from the record of `generation` (0: any).
+    void loaded(const QList<api_Profiles::IniValue>& shown, quint64 generation = 0);
     // The values of `now` to put into the record.
     QList<api_Profiles::IniValue> changes(const QList<api_Profiles::IniValue>& now);
+    // Puts them into `record`, unless another record became current since.
+    void putInto(PregnancyRecord& record, const QList<api_Profiles::IniValue>& now);
 
 private:
     QList<api_Profiles::IniValue> m_shown;
     QSet<QString> m_edited;
+    quint64 m_generation = 0;
 };
 
 // The values of `after` that differ from `before` (or are not in it), in the order of `after`:

@@ -233,7 +233,6 @@ void ConsentSheet::openSheet()
 {
     const QString recordName = api_Profiles::stripNul(m_record.state().recordName);
     setWindowTitle(widgetprops::captionText(consentCaption(recordName)));
-    m_generation = m_record.record().generation();
     m_parametersKnown = false;
 
     if (recordName.isEmpty()) {
@@ -273,7 +272,7 @@ void ConsentSheet::openSheet()
     setLabel("label_sign_2", patientSignature());
 
     showParameters(readConsentParameters(m_record.record().view()));
-    m_edits.loaded(recordValues());
+    m_edits.loaded(recordValues(), m_record.record().generation());
     m_parametersKnown = true;
     raiseSheet();
 }
@@ -330,11 +329,8 @@ QList<api_Profiles::IniValue> ConsentSheet::recordValues() const
 void ConsentSheet::putIntoRecord()
 {
     // Only the record the sheet was filled from, and only once its answers are shown.
-    if (!m_parametersKnown || m_record.record().generation() != m_generation)
-        return;
-    const QList<api_Profiles::IniValue> changed = m_edits.changes(recordValues());
-    if (!changed.isEmpty())
-        m_record.record().setValues(changed);
+    if (m_parametersKnown)
+        m_edits.putInto(m_record.record(), recordValues());
 }
 
 bool ConsentSheet::save()

@@ -61,7 +61,6 @@ private:
     // The record's file when the sheet opened (empty for a record not yet saved): the sheet
     // writes only while that file is still the open record's file (or, when it had none, into
     // the file the record was first saved to), never into another patient's file.
-    quint64 m_generation = 0;
     model::EditedValues m_edits;
     // The options show the file's parameters (read at the opening) or were saved: only then
     // does the closing write the medical record's flags.

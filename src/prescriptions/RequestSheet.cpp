@@ -158,7 +158,7 @@ void RequestSheet::openSheet()
     m_chosenDate.clear();
     if (!m_spec.pickList.isEmpty())
         fillRequestLines();
-    m_lineEdits.loaded(requestLineValues());
+    m_lineEdits.loaded(requestLineValues(), m_generation);
     m_opened = true;
 
     if (!isVisible())
@@ -204,11 +204,8 @@ void RequestSheet::putLinesIntoRecord()
 {
     // The lines as the record holds them once the sheet is open; a line proposed from the
     // serology answers and left as it is stays a proposal.
-    if (!m_opened || m_spec.pickList.isEmpty() || m_record.record().generation() != m_generation)
-        return;
-    const QList<api_Profiles::IniValue> changed = m_lineEdits.changes(requestLineValues());
-    if (!changed.isEmpty())
-        m_record.record().setValues(changed);
+    if (m_opened && !m_spec.pickList.isEmpty())
+        m_lineEdits.putInto(m_record.record(), requestLineValues());
 }
 
 bool RequestSheet::saveRequestLines()

@@ -232,7 +232,11 @@ QString RecordCommands::loadBlank()
     m_loading = true;
     m_held.clear();
     m_form.record().load({});
+    // The defaults pass through half-set dates (today's measurement with the last record's
+    // birth date): the typing rules' boxes wait, as for a load.
+    m_panel->setLoading(true);
     const QString error = m_panel->applyDefaults();
+    m_panel->setLoading(false);
     m_loading = false;
     // The name a blank record takes from its defaults (automatic naming).
     CONSTRUIRE_NomFichierPatient();
