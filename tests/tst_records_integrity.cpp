@@ -305,7 +305,6 @@ void TestRecordsIntegrity::markerTextsAreKeptOrReported()
     Form1 form;
     QVERIFY(form.startUp());
     const RiskWidgets& w = form.panel()->widgets();
-    const QString before = w.alphaFP->text();
     p.prompts->queue(QStringLiteral("ok"));
     form.records()->openChosen(path);
     QCOMPARE(titles(p), QStringList{QStringLiteral("CHARGER VALEURS")});
@@ -313,7 +312,9 @@ void TestRecordsIntegrity::markerTextsAreKeptOrReported()
     QVERIFY(text.contains(QStringLiteral("[T21] AFP = \"12,5\"")));
     QVERIFY(text.contains(QStringLiteral("[T21] HCG = \"2,345\"")));
     QVERIFY(!text.contains(QStringLiteral("UE3")));
-    QCOMPARE(w.alphaFP->text(), before);
+    // Shown as a missing marker is; the record keeps "12,5" as stored until the field is edited.
+    QCOMPARE(w.alphaFP->text(), QStringLiteral("1."));
+    QCOMPARE(form.record().text(QStringLiteral("T21"), QStringLiteral("AFP")), QStringLiteral("12,5"));
     QCOMPARE(w.Estriol->text(), QStringLiteral("1.25"));
 }
 

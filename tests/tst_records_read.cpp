@@ -170,10 +170,10 @@ void TstRecordsRead::birthDate_data()
     QTest::newRow("today, T21 not a date") << QStringList{"[IDENTITE]", "Date de Naissance=15/09/2009", older,
                                                           "Date de Naissance=1980"}
                                            << std::optional<QDate>(kToday) << 1;
-    // The picker keeps what it showed (not today), so T21 is not looked at.
+    // Unreadable, it reads as missing: the older place is looked at.
     QTest::newRow("not a date") << QStringList{"[IDENTITE]", "Date de Naissance=12-03-1980", older,
                                                "Date de Naissance=12/03/1980"}
-                                << std::optional<QDate>() << 1;
+                                << std::optional<QDate>(QDate(1980, 3, 12)) << 1;
 }
 
 void TstRecordsRead::birthDate()
@@ -192,8 +192,6 @@ void TstRecordsRead::datesDefaultFromEachOther_data()
     QTest::addColumn<std::optional<QDate>>("reference");
     QTest::addColumn<std::optional<QDate>>("lastPeriod");
     QTest::addColumn<std::optional<QDate>>("conception");
-    const QDate before = context().measurementDate;
-    const QDate beforeLastPeriod = context().lastPeriodDate;
     QTest::newRow("all stored") << QStringList{"[T21]", "Date de Référence=04/05/2009", "Date DR=16/02/2009",
                                                "DDG=02/03/2009"}
                                 << std::optional<QDate>(QDate(2009, 5, 4))
@@ -203,12 +201,14 @@ void TstRecordsRead::datesDefaultFromEachOther_data()
                                                   << std::optional<QDate>(QDate(2009, 5, 4))
                                                   << std::optional<QDate>(QDate(2009, 5, 4))
                                                   << std::optional<QDate>(QDate(2009, 5, 18));
-    QTest::newRow("measurement date kept") << QStringList{"[T21]", "Date de Référence=31/02/2009"}
-                                           << std::optional<QDate>() << std::optional<QDate>(before)
-                                           << std::optional<QDate>(before.addDays(14));
-    QTest::newRow("last period kept") << QStringList{"[T21]", "Date de Référence=04/05/2009", "Date DR=2009"}
-                                      << std::optional<QDate>(QDate(2009, 5, 4)) << std::optional<QDate>()
-                                      << std::optional<QDate>(beforeLastPeriod.addDays(14));
+    // An unreadable date reads as a missing one, never as what the window showed before.
+    QTest::newRow("measurement date unreadable") << QStringList{"[T21]", "Date de Référence=31/02/2009"}
+                                                 << std::optional<QDate>(kToday) << std::optional<QDate>(kToday)
+                                                 << std::optional<QDate>(kToday.addDays(14));
+    QTest::newRow("last period unreadable") << QStringList{"[T21]", "Date de Référence=04/05/2009", "Date DR=2009"}
+                                            << std::optional<QDate>(QDate(2009, 5, 4))
+                                            << std::optional<QDate>(QDate(2009, 5, 4))
+                                            << std::optional<QDate>(QDate(2009, 5, 18));
 }
 
 void TstRecordsRead::datesDefaultFromEachOther()
@@ -227,25 +227,27 @@ void TstRecordsRead::nuchalTenths_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<std::optional<int>>("tenths");
-    QTest::newRow("2,3") << "2,3" << std::optional<int>(23);
-    QTest::newRow("whole") << "3" << std::optional<int>(30);
-    QTest::newRow("half to even") << "0,25" << std::optional<int>(2);
-    QTest::newRow("blanks") << " 1,5 " << std::optional<int>(15);
-    QTest::newRow("point") << "2.3" << std::optional<int>();
-    QTest::newRow("empty") << "" << std::optional<int>();
-    QTest::newRow("word") << "deux" << std::optional<int>();
-    QTest::newRow("exponent") << "1e5" << std::optional<int>();
-    QTest::newRow("too large") << "99999999999" << std::optional<int>();
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("2,3") << "2,3" << std::optional<int>(23) << false;
+    QTest::newRow("whole") << "3" << std::optional<int>(30) << false;
+    QTest::newRow("half to even") << "0,25" << std::optional<int>(2) << false;
+    QTest::newRow("blanks") << " 1,5 " << std::optional<int>(15) << false;
+    QTest::newRow("point") << "2.3" << std::optional<int>(10) << true;
+    QTest::newRow("empty") << "" << std::optional<int>(10) << true;
+    QTest::newRow("word") << "deux" << std::optional<int>(10) << true;
+    QTest::newRow("exponent") << "1e5" << std::optional<int>(10) << true;
+    QTest::newRow("too large") << "99999999999" << std::optional<int>(10) << true;
 }
 
 void TstRecordsRead::nuchalTenths()
 {
     QFETCH(QString, stored);
     QFETCH(std::optional<int>, tenths);
+    QFETCH(bool, unreadable);
     const LoadedRecord r = loadUntouched(recordBytes({"[T21]", "Nuque Mesurée (mm)=" + stored}));
     QCOMPARE(r.nuqueTenths, tenths);
-    QCOMPARE(r.errors.size(), tenths ? 0 : 1);
-    if (!tenths)
+    QCOMPARE(r.errors.size(), unreadable ? 1 : 0);
+    if (unreadable)
         QVERIFY(r.lastError.contains("Nuque Mesurée (mm)"));
 }
 
@@ -258,7 +260,7 @@ void TstRecordsRead::wholeNumbers_data()
     QTest::newRow("plain") << "62" << "250" << std::optional<int>(62) << std::optional<int>(250);
     QTest::newRow("halves to even") << "55,5" << "250,5" << std::optional<int>(56) << std::optional<int>(250);
     QTest::newRow("out of any slider") << "400" << "-3" << std::optional<int>(400) << std::optional<int>(-3);
-    QTest::newRow("points") << "55.5" << "1000.0" << std::optional<int>() << std::optional<int>();
+    QTest::newRow("points: as missing") << "55.5" << "1000.0" << std::optional<int>(55) << std::optional<int>(1000);
 }
 
 void TstRecordsRead::wholeNumbers()
@@ -279,11 +281,15 @@ void TstRecordsRead::flagsAndBoxes_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<std::optional<bool>>("flagValue");
     QTest::addColumn<std::optional<bool>>("boxValue");
-    QTest::newRow("french") << "Vrai" << "1" << std::optional<bool>(true) << std::optional<bool>(true);
-    QTest::newRow("english") << "False" << "0" << std::optional<bool>(false) << std::optional<bool>(false);
-    QTest::newRow("any case") << "TRUE" << "1" << std::optional<bool>(true) << std::optional<bool>(true);
-    QTest::newRow("numbers") << "-1" << "0" << std::optional<bool>(true) << std::optional<bool>(false);
-    QTest::newRow("words that are not flags") << "Oui" << "2" << std::optional<bool>() << std::optional<bool>();
+    QTest::addColumn<std::optional<bool>>("cyclesValue");
+    QTest::newRow("french") << "Vrai" << "1" << std::optional<bool>(true) << std::optional<bool>(true) << std::optional<bool>(true);
+    QTest::newRow("english") << "False" << "0" << std::optional<bool>(false) << std::optional<bool>(false)
+                             << std::optional<bool>(false);
+    QTest::newRow("any case") << "TRUE" << "1" << std::optional<bool>(true) << std::optional<bool>(true) << std::optional<bool>(true);
+    QTest::newRow("numbers") << "-1" << "0" << std::optional<bool>(true) << std::optional<bool>(false) << std::optional<bool>(false);
+    // Unreadable: as missing (regular cycles are the one box ticked by default).
+    QTest::newRow("words that are not flags") << "Oui" << "2" << std::optional<bool>(false) << std::optional<bool>(false)
+                                              << std::optional<bool>(true);
 }
 
 void TstRecordsRead::flagsAndBoxes()
@@ -292,13 +298,14 @@ void TstRecordsRead::flagsAndBoxes()
     QFETCH(QString, box);
     QFETCH(std::optional<bool>, flagValue);
     QFETCH(std::optional<bool>, boxValue);
+    QFETCH(std::optional<bool>, cyclesValue);
     const LoadedRecord r = loadUntouched(recordBytes({"[DOSSIER]", "ATCD_T21=" + flag, "[AFFICHAGE]", "SERO=" + flag,
                                                       "MARQUEURS=" + box, "[T21]", "CR=" + box,
                                                       "Marqueurs Non Faits=" + box}));
     QCOMPARE(r.atcdT21, flagValue);
     QCOMPARE(r.sero, flagValue);
     QCOMPARE(r.marqueurs, boxValue);
-    QCOMPARE(r.cyclesReguliers, boxValue);
+    QCOMPARE(r.cyclesReguliers, cyclesValue);
     QCOMPARE(r.marqueursNonFaits, boxValue);
 }
 
@@ -322,7 +329,7 @@ void TstRecordsRead::badInput_data()
     QTest::newRow("keys without values")
         << "keys_without_values.T21"
         << QStringList{"Date de Référence", "CR", "ATCD_T21", "Nuque Mesurée (mm)", "SéroTest"} << "REPLI"
-        << std::optional<int>(55) << std::optional<int>();
+        << std::optional<int>(55) << std::optional<int>(10);
     QTest::newRow("duplicate sections") << "duplicate_sections.T21" << QStringList{} << "PREMIER"
                                         << std::optional<int>(60) << std::optional<int>(10);
     QTest::newRow("bad dates") << "bad_dates.T21"
@@ -330,7 +337,7 @@ void TstRecordsRead::badInput_data()
                                << "DATES" << std::optional<int>(55) << std::optional<int>(10);
     QTest::newRow("points") << "points.T21"
                             << QStringList{"Longueur Crânio-Caudale (mm)", "Nuque Mesurée (mm)", "SéroTest"}
-                            << "POINTS" << std::optional<int>() << std::optional<int>();
+                            << "POINTS" << std::optional<int>(55) << std::optional<int>(10);
     QTest::newRow("LF line ends, comments, junk") << "lf_line_ends.T21" << QStringList{} << "UNIX"
                                                   << std::optional<int>(48) << std::optional<int>(23);
 }

@@ -321,7 +321,8 @@ QString unreadableText(const QStringList& errors)
     QStringList lines{QStringLiteral("Valeurs illisibles, laissées telles quelles :")};
     for (QString e : errors)
         lines << (e.startsWith(prefix) ? e.mid(prefix.size()) : e);
-    lines << QString() << QStringLiteral("Cette fiche ne sera réécrite que par la commande Enregistrer.");
+    lines << QString()
+          << QStringLiteral("Elles sont gardées telles quelles dans la fiche tant que leur champ n'est pas modifié.");
     return lines.join(QStringLiteral("\r\n"));
 }
 

@@ -55,8 +55,9 @@ public:
             return defaultValue.isValid() ? std::optional<QDate>(defaultValue) : std::nullopt;
         if (const auto d = textforms::parseDate(*value))
             return d;
+        // Shown as a missing value would be, never as the record before left the field.
         fail(section, key, *value);
-        return std::nullopt;
+        return defaultValue.isValid() ? std::optional<QDate>(defaultValue) : std::nullopt;
     }
 
     std::optional<bool> flag(const QString& section, const QString& key, bool defaultValue)
@@ -67,7 +68,7 @@ public:
         if (asTrue == textforms::parseFlag(value, false))
             return asTrue;
         fail(section, key, value);
-        return std::nullopt;
+        return defaultValue;
     }
 
     std::optional<bool> checkBox(const QString& section, const QString& key, bool defaultValue)
@@ -77,7 +78,7 @@ public:
         if (n && (*n == 0 || *n == 1))
             return *n == 1;
         fail(section, key, value);
-        return std::nullopt;
+        return defaultValue;
     }
 
     // A whole number (the stored number times `scale`, rounded half-even) that fits an int.
@@ -88,7 +89,7 @@ public:
         if (const auto n = wholeOf(value, scale))
             return n;
         fail(section, key, value);
-        return std::nullopt;
+        return wholeOf(defaultValue, scale);
     }
 
     // A marker field's text, kept only when the field's mask shows it unchanged.
@@ -98,7 +99,7 @@ public:
         if (fitsMarkerMask(value))
             return value;
         fail(section, key, value);
-        return std::nullopt;
+        return defaultValue;
     }
 
 private:

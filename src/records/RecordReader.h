@@ -2,9 +2,11 @@
 // Reading the main window's values back from a record file, with every default and fallback
 // of the load. The file is only read, never written, whatever it holds.
 //
-// A member left empty (nullopt) means: the stored text could not be taken by its field (a date
-// that is not a date, a number that is not a number); the window leaves that field as it is,
-// and `lastError` describes the last such failure for the "CHARGER VALEURS" box.
+// A value whose stored text its field cannot take (a date that is not a date, a number that
+// is not a number) gives the field the value a missing key gives, never what the record
+// before left there; it is listed in `errors` and `unreadable` (the open record keeps the
+// stored text), and `lastError` describes the last one for the "CHARGER VALEURS" box. A member
+// left empty (nullopt) leaves its field as it is: a date whose default is no usable date.
 //
 // Order in which the window applies the values (each setting runs the field's change rules):
 //   1  dateReference            -> Dt_Date
