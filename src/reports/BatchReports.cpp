@@ -135,11 +135,14 @@ void loadRecord(BatchRecord& record, const QString& path, std::FILE* err)
 {
     reports::StandardErrorPrompts quiet(err);
     const PromptsInstalled installed(&quiet);
+    // As the window loads: the typing rules' boxes wait while the fields are filled.
+    record.panel().setLoading(true);
     const QString defaultsError = record.panel().applyDefaults();
     if (!defaultsError.isEmpty())
         fail(err, QStringLiteral("SUB VALEUR DEFAUT : ") + defaultsError);
     const records::LoadedRecord loaded = records::readRecord(path, records::loadContext(record.panel()));
     const QString loadError = records::applyRecord(record.panel(), record, loaded);
+    record.panel().setLoading(false);
     if (!loadError.isEmpty())
         fail(err, QStringLiteral("CHARGER VALEURS : ") + loadError);
 }
