@@ -416,9 +416,11 @@ void TestRequestSheets::triploChoiceWrittenAtOnce()
     TriploRequest sheet(f.record, f.nav);
     sheet.openSheet();
     QComboBox* second = list(&sheet, 1);
-    emit second->textActivated(QStringLiteral("NFS"));
-    QCOMPARE(stored(f, "ORDO_TRIPLO", "1"), QStringLiteral("NFS"));
-    emit second->textActivated(QString());
+    // Picked with the arrow keys (the choices sorted: Ferritine, NFS).
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    QTest::keyClick(second, Qt::Key_Down);
+    QCOMPARE(second->currentText(), QStringLiteral("NFS"));
     QCOMPARE(stored(f, "ORDO_TRIPLO", "1"), QStringLiteral("NFS"));
 }
 
