@@ -150,14 +150,17 @@ void TestLetters::dateFamilies_data()
     QTest::addColumn<QDate>("ddg");
     QTest::addColumn<QString>("macro");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("22SA") << QDate(2026, 3, 1) << "<22SA>" << "02/08/2026";
-    QTest::newRow("10SA") << QDate(2026, 3, 1) << "<10SA>" << "10/05/2026";
-    QTest::newRow("42SA") << QDate(2026, 3, 1) << "<42SA>" << "20/12/2026";
+    // Weeks of amenorrhoea: from 15/02/2026, 14 days before the start of pregnancy.
+    QTest::newRow("22SA") << QDate(2026, 3, 1) << "<22SA>" << "19/07/2026";
+    QTest::newRow("10SA") << QDate(2026, 3, 1) << "<10SA>" << "26/04/2026";
+    QTest::newRow("42SA") << QDate(2026, 3, 1) << "<42SA>" << "06/12/2026";
+    QTest::newRow("5SA") << QDate(2026, 3, 1) << "<5SA>" << "22/03/2026";
+    QTest::newRow("9SA") << QDate(2026, 3, 1) << "<9SA>" << "19/04/2026";
     QTest::newRow("1MOIS end of February") << QDate(2026, 1, 31) << "<1MOIS>" << "28/02/2026";
     QTest::newRow("FIN_1MOIS") << QDate(2026, 1, 31) << "<FIN_1MOIS>" << "30/03/2026";
     QTest::newRow("MI_1MOIS") << QDate(2026, 1, 31) << "<MI_1MOIS>" << "15/03/2026";
     QTest::newRow("9MOIS leap year") << QDate(2023, 5, 29) << "<9MOIS>" << "29/02/2024";
-    QTest::newRow("9SA has no value") << QDate(2026, 3, 1) << "<9SA>" << "<absent>";
+    QTest::newRow("4SA has no value") << QDate(2026, 3, 1) << "<4SA>" << "<absent>";
     QTest::newRow("43SA has no value") << QDate(2026, 3, 1) << "<43SA>" << "<absent>";
     QTest::newRow("10MOIS has no value") << QDate(2026, 3, 1) << "<10MOIS>" << "<absent>";
 }
@@ -184,8 +187,13 @@ void TestLetters::fillWordTemplate_data()
                                        << "Nom : Éléonore {x} \\ Œ.";
     QTest::newRow("outside Windows-1252") << QByteArray("<NOM>") << "Ağa" << "Ağa";
     QTest::newRow("value before letters") << QByteArray("<NOM>abc") << "A\tB" << "A\tBabc";
-    QTest::newRow("date family") << QByteArray("le <22sa>") << "X" << "le 02/08/2026";
-    QTest::newRow("unknown macros stay") << QByteArray("<ETHNIE> <9SA> <NOMS>") << "X" << "<ETHNIE> <9SA> <NOMS>";
+    QTest::newRow("date family") << QByteArray("le <22sa>") << "X" << "le 19/07/2026";
+    // A control word just before a macro ends there: it takes none of the value's letters or
+    // digits, and the value keeps the format it sets.
+    QTest::newRow("after a bold control word") << QByteArray("\\b<NOM>\\b0 .") << "MOREAU" << "MOREAU.";
+    QTest::newRow("after a font size") << QByteArray("\\fs28<22SA>") << "X" << "19/07/2026";
+    QTest::newRow("a two-word name after a control word") << QByteArray("\\i<NOM>") << "LE GOFF" << "LE GOFF";
+    QTest::newRow("unknown macros stay") << QByteArray("<ETHNIE> <4SA> <NOMS>") << "X" << "<ETHNIE> <4SA> <NOMS>";
 }
 
 void TestLetters::fillWordTemplate()

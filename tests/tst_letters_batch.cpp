@@ -98,10 +98,10 @@ void TestLettersBatch::fillsTheTemplate()
     const QStringList lines = rtf::plainText(letter).split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("Mme HÉLÈNE MARTIN, 3 rue de l'Église"));
     QCOMPARE(lines.value(1), QStringLiteral("Groupe AB Rhésus NEGATIF, TOXO+, 2 Geste 1 Pare, parité 1, <ETHNIE>"));
-    QCOMPARE(lines.value(2), QStringLiteral("Le 15 juin 2009, 22 SA le 05/12/2009, fin du 1er mois 03/09/2009"));
+    QCOMPARE(lines.value(2), QStringLiteral("Le 15 juin 2009, 22 SA le 21/11/2009, fin du 1er mois 03/09/2009"));
     QCOMPARE(lines.value(3), QStringLiteral("<NOM>"));
     // The header, which the reader leaves out, is kept and filled.
-    QVERIFY(letter.contains("{\\header \\pard\\plain {\\insrsid7 Cabinet du Dr DURAND \\'96 04 72 00 00 00}\\par}"));
+    QVERIFY(letter.contains("{\\header \\pard\\plain {\\insrsid7 Cabinet du Dr {DURAND} \\'96 {04 72 00 00 00}}\\par}"));
     QVERIFY(letter.contains("H\\'c9L\\'c8NE"));
     QMap<QString, QByteArray> after = tree(s.sandbox.root());
     QVERIFY(after.remove(QStringLiteral("out/lettre.rtf")) == 1);

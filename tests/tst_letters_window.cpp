@@ -136,17 +136,20 @@ void TestLettersWindow::fillFilterAndPrint()
     QCOMPARE(window.templateList()->count(), 1);
     QCOMPARE(window.letterPane()->toPlainText(), QStringLiteral("Cher confrère, DUPONT"));
 
-    // Two prints the same day leave one saved letter holding the second.
+    // Two letters the same day: the second never replaces the first, it takes the next name.
     const QString first = window.print();
     QCOMPARE(first, state.patientFolder + QStringLiteral("/LTR CONFRERE_2026-03-05.RTF"));
+    const QByteArray firstBytes = readBytes(first);
     window.letterPane()->setPlainText(QStringLiteral("Seconde version"));
-    QCOMPARE(window.print(), first);
-    QCOMPARE(rtf::plainText(readBytes(first)).trimmed(), QStringLiteral("Seconde version"));
-    QCOMPARE(QDir(state.patientFolder).entryList(QDir::Files).size(), 1);
-    QCOMPARE(window.savedLetterList()->count(), 1);
+    const QString second = window.print();
+    QCOMPARE(second, state.patientFolder + QStringLiteral("/LTR CONFRERE_2026-03-05_2.RTF"));
+    QCOMPARE(readBytes(first), firstBytes);
+    QCOMPARE(rtf::plainText(readBytes(second)).trimmed(), QStringLiteral("Seconde version"));
+    QCOMPARE(QDir(state.patientFolder).entryList(QDir::Files).size(), 2);
+    QCOMPARE(window.savedLetterList()->count(), 2);
     QVERIFY(guard->records().isEmpty());
     QCOMPARE(recording->calls().size(), 2);
-    QVERIFY2(recording->calls().last().endsWith(first), qPrintable(recording->calls().last()));
+    QVERIFY2(recording->calls().last().endsWith(second), qPrintable(recording->calls().last()));
     clock_service::setFixed({});
 }
 

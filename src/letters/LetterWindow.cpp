@@ -1,5 +1,7 @@
 #include "letters/LetterWindow.h"
 
+#include "core/PastedDocument.h"
+
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "letters/LetterNaming.h"
@@ -233,12 +235,14 @@ QString LetterWindow::print()
         return {};
     }
     const QListWidgetItem* item = m_templates->currentItem();
-    const QString path =
-        paths::join(letterFolder(), savedLetterName(item ? item->text() : QString(), clock_service::today()));
-    if (const QString reason = wholefile::write(path, rtf::write(*m_text->document())); !reason.isEmpty()) {
-        prompts::msgBox(reason, QStringLiteral("Imprimer"), prompts::Icon::Error);
+    // A letter already saved under the day's name is never replaced: the next numbered name.
+    const pasteddoc::Written written = pasteddoc::writeNew(
+        letterFolder(), savedLetterName(item ? item->text() : QString(), clock_service::today()), rtf::write(*m_text->document()));
+    if (written.path.isEmpty()) {
+        prompts::msgBox(written.error, QStringLiteral("Imprimer"), prompts::Icon::Error);
         return {};
     }
+    const QString path = written.path;
     refreshSaved();
     desktop::shellOpen(path);
     return path;

@@ -7,8 +7,10 @@ namespace letters {
 
 void fillSource(QByteArray& source, const QList<Macro>& macros)
 {
+    // Each value in a group of its own: a control word just before the macro ("\b<NOM>",
+    // "\fs28<DATE>") ends at the brace instead of taking the value's first letters or digits.
     for (const Macro& m : macros)
-        replaceAll(source, m.name.toLatin1(), rtf::escapeText(m.value));
+        replaceAll(source, m.name.toLatin1(), '{' + rtf::escapeText(m.value) + '}');
 }
 
 QList<Macro> allMacros(const LetterSources& sources)

@@ -84,8 +84,10 @@ QList<Macro> macroTable(const LetterSources& s)
 QList<Macro> dateFamilies(const QDate& ddg)
 {
     QList<Macro> families;
-    for (int n = 10; n <= 42; ++n)
-        families.append({QStringLiteral("<%1SA>").arg(n), date(ddg.isValid() ? ddg.addDays(7 * n) : QDate())});
+    // Weeks of amenorrhoea count from 14 days before the start of pregnancy.
+    const QDate lastPeriod = ddg.isValid() ? ddg.addDays(-14) : QDate();
+    for (int n = 5; n <= 42; ++n)
+        families.append({QStringLiteral("<%1SA>").arg(n), date(lastPeriod.isValid() ? lastPeriod.addDays(7 * n) : QDate())});
     for (int n = 1; n <= 9; ++n) {
         const QDate start = ddg.isValid() ? textforms::addMonths(ddg, n) : QDate();
         const QDate next = ddg.isValid() ? textforms::addMonths(ddg, n + 1).addDays(-1) : QDate();
