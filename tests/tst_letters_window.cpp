@@ -30,6 +30,8 @@ class TestLettersWindow : public QObject {
 private slots:
     void naming_data();
     void naming();
+    void templateNames_data();
+    void templateNames();
     void shortcuts_data();
     void shortcuts();
     void fillFilterAndPrint();
@@ -80,6 +82,30 @@ void TestLettersWindow::naming()
     QCOMPARE(withoutRtf(QStringLiteral("LTR confrere.RTF.rtf")), QStringLiteral("LTR confrere.rtf"));
     QCOMPARE(filterPattern(QStringLiteral("conf")), QStringLiteral("*conf*.rtf"));
     QCOMPARE(tabPattern(QStringLiteral("BIO")), QStringLiteral("BIO*.rtf"));
+}
+
+void TestLettersWindow::templateNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain") << "LTR confrere" << false;
+    QTest::newRow("accents, dash, parenthesis") << "CER arrêt-travail (2)" << false;
+    QTest::newRow("empty") << "  " << true;
+    QTest::newRow("dot dot") << ".." << true;
+    QTest::newRow("up the tree") << "../../x" << true;
+    QTest::newRow("hidden") << ".modele" << true;
+    QTest::newRow("a folder") << "LTR/x" << true;
+    QTest::newRow("a Windows folder") << "LTR\\x" << true;
+    QTest::newRow("a drive") << "C:x" << true;
+    QTest::newRow("a wildcard") << "LTR*" << true;
+    QTest::newRow("a tab") << "LTR\tx" << true;
+}
+
+void TestLettersWindow::templateNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    QCOMPARE(!templateNameRefusal(name).isEmpty(), refused);
 }
 
 void TestLettersWindow::shortcuts_data()
@@ -220,6 +246,26 @@ void TestLettersWindow::templateFileCommands()
     window.renameTemplate();
     QVERIFY(QFile::exists(created));
     QCOMPARE(guard->records().last().title, QStringLiteral("Ce fichier existe déjà"));
+
+    // Names are file names of the templates folder: a path is refused, whether new or renamed.
+    const QByteArray template_ = readBytes(created);
+    guard->queueText(QStringLiteral("../../x"));
+    guard->queue(QStringLiteral("ok"));
+    window.newTemplate();
+    QCOMPARE(guard->records().last().title, QStringLiteral("NOUVEAU MODELE"));
+    window.templateList()->setCurrentRow(0);
+    guard->queueText(QStringLiteral("../../moved.rtf"));
+    guard->queue(QStringLiteral("ok"));
+    window.renameTemplate();
+    QCOMPARE(guard->records().last().title, QStringLiteral("RENOMMER"));
+    QCOMPARE(readBytes(created), template_);
+    QVERIFY(!QFile::exists(r.templates + QStringLiteral("/../../x.RTF")));
+    QVERIFY(!QFile::exists(r.templates + QStringLiteral("/../../moved.rtf")));
+    // An existing template's name asks before replacing it; refused, it stays.
+    guard->queueText(QStringLiteral("cer GROSSESSE"));
+    guard->queue(QStringLiteral("no"));
+    window.newTemplate();
+    QCOMPARE(readBytes(created), template_);
     QCOMPARE(guard->failures().size(), 0);
 }
 

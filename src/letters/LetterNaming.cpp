@@ -26,6 +26,22 @@ QString savedLetterName(const QString& templateFileName, const QDate& day)
     return name + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".RTF");
 }
 
+QString templateNameRefusal(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Le nom du modèle est vide.");
+    if (trimmed.startsWith(QLatin1Char('.')))
+        return QStringLiteral("Le nom d'un modèle ne commence pas par un point : ") + name;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\')
+            return QStringLiteral("Le nom d'un modèle ne contient ni « / » ni « \\ » : ") + name;
+        if (QStringLiteral("<>:\"|?*").contains(c) || c.category() == QChar::Other_Control)
+            return QStringLiteral("Caractère refusé dans le nom d'un modèle (< > : \" | ? * ou caractère de contrôle) : ") + name;
+    }
+    return {};
+}
+
 QString withoutRtf(const QString& fileName)
 {
     const qsizetype at = fileName.indexOf(QStringLiteral(".rtf"), 0, Qt::CaseInsensitive);

@@ -18,6 +18,11 @@ QString filterPattern(const QString& text);
 // every ".RTF" of the capitalised name becomes "_"; no template gives "2026-03-05.RTF".
 QString savedLetterName(const QString& templateFileName, const QDate& day);
 
+// Why a typed template name cannot be a file of the templates folder: empty, ".", "..", a
+// leading dot, a folder separator, a character Windows refuses in a name (< > : " | ? *) or a
+// control character. Empty when the name can be used.
+QString templateNameRefusal(const QString& name);
+
 // A template's file name without its first ".rtf" (any case), for a filter box.
 QString withoutRtf(const QString& fileName);
 

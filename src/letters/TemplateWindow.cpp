@@ -394,6 +394,15 @@ void TemplateWindow::newTemplate()
                                            QStringLiteral("NOUVEAU"));
     if (name.isEmpty())
         return;
+    // A name stays one file of the templates folder; an existing template is replaced only
+    // when the user says so.
+    if (const QString refusal = templateNameRefusal(name); !refusal.isEmpty()) {
+        prompts::msgBox(refusal, QStringLiteral("NOUVEAU MODELE"), Icon::Warning);
+        return;
+    }
+    const QString wanted = paths::join(m_record.state().templatesFolder, name + QStringLiteral(".RTF"));
+    if (paths::pathExists(wanted) && !prompts::confirmReplace(paths::resolveCase(wanted), QStringLiteral("NOUVEAU MODELE")))
+        return;
     setWindowTitle(QStringLiteral("Editon du Modèle de courrier => ") + name);
     m_pattern = name + QStringLiteral(".RTF");
     m_current = paths::join(m_record.state().templatesFolder, name + QStringLiteral(".RTF"));
@@ -416,9 +425,13 @@ void TemplateWindow::renameTemplate()
                                            QStringLiteral("RENOMMER"), item->text());
     if (name.isEmpty())
         return;
+    if (const QString refusal = templateNameRefusal(name); !refusal.isEmpty()) {
+        prompts::msgBox(refusal, QStringLiteral("RENOMMER"), Icon::Warning);
+        return;
+    }
     const QString folder = m_record.state().templatesFolder;
     const QString target = paths::join(folder, name);
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+    if (paths::pathExists(target) || QFileInfo(target).isSymLink()) {
         prompts::msgBox(target, QStringLiteral("Ce fichier existe déjà"), Icon::Warning);
         return;
     }
