@@ -200,6 +200,15 @@ void TestLettersWindow::templateSavedOnlyAsTemplate()
     QCOMPARE(guard->records().first().title, QStringLiteral("ENREGISTREMENT DU MODELE"));
     QCOMPARE(rtf::plainText(readBytes(path)).trimmed(), QStringLiteral("Je certifie que <MADAME> est enceinte."));
 
+    // Another view ("En-tête", "Texte") still shows the filled letter: Ctrl+S writes nothing.
+    for (const char* view : {"mnu_EDIT_ENTETE", "mnuView_TEXTE"}) {
+        window.findChild<QAction*>(QString::fromLatin1(view))->trigger();
+        QVERIFY(!window.holdsTemplate());
+        guard->queue(QStringLiteral("ok"));
+        QVERIFY(!window.save());
+        QCOMPARE(rtf::plainText(readBytes(path)).trimmed(), QStringLiteral("Je certifie que <MADAME> est enceinte."));
+    }
+
     // Back to the template, the save writes it.
     window.plainView();
     QVERIFY(window.holdsTemplate());

@@ -313,6 +313,7 @@ void TemplateWindow::chooseTemplate()
     setWindowTitle(QStringLiteral("Traitement du Modèle => ") + item->text());
     if (loadRtf(m_text, m_current)) {
         m_modified = false;
+        m_textFilled = false;
         showPreview(false);
     }
 }
@@ -353,6 +354,7 @@ void TemplateWindow::showSource()
     if (const std::optional<QByteArray> bytes = filechecks::readRegularFile(m_current)) {
         showPreview(false);
         m_text->setPlainText(QString::fromLatin1(*bytes));
+        m_textFilled = false;
         m_sourceShown = true;
     }
 }
@@ -368,6 +370,7 @@ void TemplateWindow::preview()
     m_preview->setDocument(m_text->document()->clone(m_preview));
     m_courrier.Remplir_MODELE(*m_preview->document());
     m_text->setDocument(m_preview->document()->clone(m_text));
+    m_textFilled = true;
     m_headerPane->hide();
     showPreview(true);
 }
@@ -390,6 +393,7 @@ void TemplateWindow::newTemplate()
     showPreview(false);
     m_headerPane->show();
     m_text->clear();
+    m_textFilled = false;
     const QString name = prompts::inputBox(QStringLiteral("Entrez un nom pour ce modèle"), QStringLiteral("NOUVEAU MODELE"),
                                            QStringLiteral("NOUVEAU"));
     if (name.isEmpty())

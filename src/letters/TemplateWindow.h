@@ -34,7 +34,8 @@ public:
     QTextEdit* previewPane() const { return m_preview; }
     QString currentTemplate() const { return m_current; }
     // True while the text pane holds the template (not a filled preview).
-    bool holdsTemplate() const { return !m_previewShown; }
+    // The text pane holds the template (not a patient's filled letter), whatever is shown.
+    bool holdsTemplate() const { return !m_previewShown && !m_textFilled; }
     // Shows the template file's RTF source as text, to be edited and saved as it stands.
     void showSource();
 
@@ -70,6 +71,7 @@ private:
     QString m_header;
     bool m_modified = false;
     bool m_previewShown = false;
+    bool m_textFilled = false; // the text pane holds the filled letter since the last preview
     // The text pane holds the template's RTF source as text ("Décodage Plain text").
     bool m_sourceShown = false;
     QTabBar* m_tabs = nullptr;
