@@ -564,6 +564,12 @@ void TestRtf::rtfTextCommand_data()
     QTest::newRow("a folder") << QStringList{"--rtf-text", "/tmp"} << 1 << QByteArray();
     QTest::newRow("no file") << QStringList{"--rtf-text"} << 2 << QByteArray();
     QTest::newRow("two files") << QStringList{"--rtf-text", "FILE", "FILE"} << 2 << QByteArray();
+    // What a document or a name holds never steers the terminal.
+    QTest::newRow("escape and bidi override in the text") << QStringList{"--rtf-text", "HOSTILE"} << 0
+                                                          << QByteArray("A[2JB?C\n"); // the reader drops ESC
+    QTest::newRow("not an RTF file") << QStringList{"--rtf-text", "PDF"} << 1 << QByteArray();
+    QTest::newRow("an escape in a missing file's name") << QStringList{"--rtf-text", "/nonexistent/\x1b[2Jx.rtf"} << 1
+                                                        << QByteArray();
 }
 
 void TestRtf::rtfTextCommand()
@@ -574,6 +580,12 @@ void TestRtf::rtfTextCommand()
     testsupport::Sandbox sandbox;
     const QString file = sandbox.path(QStringLiteral("lettre.rtf"));
     QVERIFY(testsupport::writeBytes(file, "{\\rtf1\\ansi \\'c9t\\'e9\\par 2{\\super e} ligne\\par}"));
+    const QString hostile = sandbox.path(QStringLiteral("hostile.rtf"));
+    QVERIFY(testsupport::writeBytes(hostile, "{\\rtf1\\ansi\\uc1 A\\'1b[2JB\\u8238?C\\par}"));
+    const QString pdf = sandbox.path(QStringLiteral("scan.rtf"));
+    QVERIFY(testsupport::writeBytes(pdf, "%PDF-1.4\n\x1b[2J\x9b\x01binary"));
+    arguments.replaceInStrings(QStringLiteral("HOSTILE"), hostile);
+    arguments.replaceInStrings(QStringLiteral("PDF"), pdf);
     arguments.replaceInStrings(QStringLiteral("FILE"), file);
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -585,9 +597,12 @@ void TestRtf::rtfTextCommand()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), exitCode);
     QCOMPARE(process.readAllStandardOutput(), out);
+    const QByteArray err = process.readAllStandardError();
     if (exitCode != 0)
-        QVERIFY(!process.readAllStandardError().isEmpty());
-    QCOMPARE(QDir(sandbox.root()).entryList(QDir::Files), QStringList{QStringLiteral("lettre.rtf")});
+        QVERIFY(!err.isEmpty());
+    QVERIFY2(!err.contains('\x1b'), err.constData());
+    QCOMPARE(QDir(sandbox.root()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("hostile.rtf"), QStringLiteral("lettre.rtf"), QStringLiteral("scan.rtf")}));
 }
 
 QTEST_MAIN(TestRtf)

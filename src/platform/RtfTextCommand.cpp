@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/RtfReader.h"
+#include "platform/TerminalText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,12 @@ void say(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+// A path from the command line, as a message shows it: on one line, no terminal control.
+QString shown(const QString& path)
+{
+    return terminaltext::safe(path).replace(u'\n', u'?');
+}
+
 } // namespace
 
 bool requested(const QStringList& arguments)
@@ -36,15 +43,21 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
     const QString path = paths::resolveCase(arguments.at(2));
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        say(err, QStringLiteral("velmarine: fichier illisible : %1\n").arg(arguments.at(2)));
+        say(err, QStringLiteral("velmarine: fichier illisible : %1\n").arg(shown(arguments.at(2))));
         return 1;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        say(err, QStringLiteral("velmarine: fichier illisible : %1 (%2)\n").arg(arguments.at(2), file.errorString()));
+        say(err, QStringLiteral("velmarine: fichier illisible : %1 (%2)\n")
+                     .arg(shown(arguments.at(2)), file.errorString()));
         return 1;
     }
-    say(out, rtf::plainText(bytes) + QLatin1Char('\n'));
+    // Only RTF is read as RTF: another file's bytes would go to the terminal as they are.
+    if (!bytes.trimmed().startsWith("{\\rtf")) {
+        say(err, QStringLiteral("velmarine: ce n'est pas un fichier RTF : %1\n").arg(shown(arguments.at(2))));
+        return 1;
+    }
+    say(out, terminaltext::safe(rtf::plainText(bytes)) + QLatin1Char('\n'));
     return std::ferror(out) ? 3 : 0;
 }
 

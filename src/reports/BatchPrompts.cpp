@@ -1,5 +1,7 @@
 #include "reports/BatchPrompts.h"
 
+#include "platform/TerminalText.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -7,13 +9,10 @@ namespace reports {
 
 QString terminalSafe(const QString& text)
 {
-    QString safe = text;
-    for (QChar& c : safe) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t') || (u >= 0x7f && u <= 0x9f))
-            c = u'?';
-    }
-    return safe;
+    // One line: a line feed from outside does not start another.
+    QString line = terminaltext::safe(text);
+    line.replace(QLatin1Char('\n'), QLatin1Char('?'));
+    return line;
 }
 
 void StandardErrorPrompts::write(const QString& title, const QString& text)
