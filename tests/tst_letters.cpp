@@ -192,6 +192,15 @@ void TestLetters::fillWordTemplate_data()
     // digits, and the value keeps the format it sets.
     QTest::newRow("after a bold control word") << QByteArray("\\b<NOM>\\b0 .") << "MOREAU" << "MOREAU.";
     QTest::newRow("after a font size") << QByteArray("\\fs28<22SA>") << "X" << "19/07/2026";
+    // A macro split by revision marks or a bookmark, in one format, is filled; split by a
+    // change of format, by a paragraph, or not a macro, it stays.
+    QTest::newRow("split by revision marks") << QByteArray("{\\insrsid1 Madame <NO}{\\insrsid2 M>,}") << "DUPONT"
+                                             << "Madame DUPONT,";
+    QTest::newRow("split by a bookmark")
+        << QByteArray("<NOM{\\*\\bkmkstart _GoBack}{\\*\\bkmkend _GoBack}> et <DATE_{\\rsid5 ACC}>") << "DUPONT"
+        << "DUPONT et 01/12/2026";
+    QTest::newRow("split by a paragraph") << QByteArray("<NO\\par M>") << "DUPONT" << "<NO\nM>";
+    QTest::newRow("split, not a macro") << QByteArray("{\\insrsid1 <ab}{\\insrsid2 c>}") << "DUPONT" << "<abc>";
     QTest::newRow("a two-word name after a control word") << QByteArray("\\i<NOM>") << "LE GOFF" << "LE GOFF";
     QTest::newRow("unknown macros stay") << QByteArray("<ETHNIE> <4SA> <NOMS>") << "X" << "<ETHNIE> <4SA> <NOMS>";
 }
