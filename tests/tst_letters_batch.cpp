@@ -89,8 +89,14 @@ private slots:
 void TestLettersBatch::fillsTheTemplate()
 {
     LetterSandbox s;
+    // A temporary copy an interrupted run left beside the output goes; a file of another shape stays.
+    QDir().mkpath(QFileInfo(s.output()).path());
+    writeBytes(s.output() + QStringLiteral(".Ab12Cd"), "{\\rtf1 half written");
+    writeBytes(s.output() + QStringLiteral(".keep"), "mine");
     const QMap<QString, QByteArray> before = tree(s.sandbox.root());
     const BatchRun r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
+    QVERIFY(!QFile::exists(s.output() + QStringLiteral(".Ab12Cd")));
+    QCOMPARE(readBytes(s.output() + QStringLiteral(".keep")), QByteArray("mine"));
     QCOMPARE(r.exitCode, int(batch::Success));
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out, QByteArray());
@@ -105,7 +111,10 @@ void TestLettersBatch::fillsTheTemplate()
     QVERIFY(letter.contains("H\\'c9L\\'c8NE"));
     QMap<QString, QByteArray> after = tree(s.sandbox.root());
     QVERIFY(after.remove(QStringLiteral("out/lettre.rtf")) == 1);
-    QCOMPARE(after, before);
+    QVERIFY(before.contains(QStringLiteral("out/lettre.rtf.Ab12Cd")));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove(QStringLiteral("out/lettre.rtf.Ab12Cd"));
+    QCOMPARE(after, expected);
 }
 
 void TestLettersBatch::failures_data()
