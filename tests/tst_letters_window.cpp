@@ -146,7 +146,10 @@ void TestLettersWindow::fillFilterAndPrint()
     for (const QString& folder : {state.templatesFolder, state.patientFolder})
         QDir().mkpath(folder);
     writeBytes(state.templatesFolder + QStringLiteral("/BIO suivi.rtf"), "{\\rtf1\\ansi Bilan de <nom>\\par}");
-    writeBytes(state.templatesFolder + QStringLiteral("/LTR confrere.rtf"), "{\\rtf1\\ansi Cher confr\\'e8re, <NOM>\\par}");
+    // A4 with its margins and a header, as a word processor writes them.
+    writeBytes(state.templatesFolder + QStringLiteral("/LTR confrere.rtf"),
+               "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1134\\margr1134 {\\header \\pard Dossier <NOM>\\par}"
+               "Cher confr\\'e8re, <NOM>\\par}");
 
     prompts::ScriptedPromptGuard guard;
     LetterWindow window(record);
@@ -166,6 +169,10 @@ void TestLettersWindow::fillFilterAndPrint()
     const QString first = window.print();
     QCOMPARE(first, state.patientFolder + QStringLiteral("/LTR CONFRERE_2026-03-05.RTF"));
     const QByteArray firstBytes = readBytes(first);
+    // The saved letter keeps the template's page and header, the header filled too.
+    QVERIFY2(firstBytes.contains("\\paperw11906\\paperh16838\\margl1134\\margr1134"), firstBytes.constData());
+    QVERIFY2(firstBytes.contains("{\\header \\pard Dossier {DUPONT}\\par}"), firstBytes.constData());
+    QCOMPARE(rtf::plainText(firstBytes).trimmed(), QStringLiteral("Cher confrère, DUPONT"));
     window.letterPane()->setPlainText(QStringLiteral("Seconde version"));
     const QString second = window.print();
     QCOMPARE(second, state.patientFolder + QStringLiteral("/LTR CONFRERE_2026-03-05_2.RTF"));

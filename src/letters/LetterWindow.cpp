@@ -5,6 +5,8 @@
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "letters/LetterNaming.h"
+#include "letters/LetterPage.h"
+#include "letters/MacroFill.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/FileChecks.h"
@@ -236,8 +238,18 @@ QString LetterWindow::print()
     }
     const QListWidgetItem* item = m_templates->currentItem();
     // A letter already saved under the day's name is never replaced: the next numbered name.
+    // The template's paper, margins, header and footer (filled as the letter is) go with it.
+    QByteArray letter = rtf::write(*m_text->document());
+    if (item) {
+        const QString templatePath = paths::join(m_record.state().templatesFolder, item->text());
+        if (const std::optional<QByteArray> source = filechecks::readRegularFile(templatePath)) {
+            TemplatePage page = templatePage(*source);
+            fillSource(page.headers, m_courrier.macros());
+            letter = withTemplatePage(letter, page);
+        }
+    }
     const pasteddoc::Written written = pasteddoc::writeNew(
-        letterFolder(), savedLetterName(item ? item->text() : QString(), clock_service::today()), rtf::write(*m_text->document()));
+        letterFolder(), savedLetterName(item ? item->text() : QString(), clock_service::today()), letter);
     if (written.path.isEmpty()) {
         prompts::msgBox(written.error, QStringLiteral("Imprimer"), prompts::Icon::Error);
         return {};
