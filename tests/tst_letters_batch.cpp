@@ -5,8 +5,14 @@
 #include "ScriptSession.h"
 #include "TestSupport.h"
 
+#include "letters/Courrier.h"
+#include "platform/Clock.h"
 #include "platform/RtfReader.h"
+#include "platform/ScriptedPrompts.h"
+#include "reports/BatchRecord.h"
 #include "reports/BatchReports.h"
+
+#include <QTextDocument>
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,6 +54,15 @@ const QByteArray kTemplate =
       "{\\insrsid1 Le <DATE>, 22 SA le <22SA>, fin du 1er mois <FIN_1MOIS>}\\par\r\n"
       "{\\insrsid1 <}{\\b\\insrsid1 N}{\\insrsid1 OM>}\\par}\r\n";
 
+// A template as LibreOffice writes it: "\\loch" and "\\hich" runs, a paragraph style.
+const QByteArray kLibreOfficeTemplate =
+    "{\\rtf1\\ansi\\deff4\\adeflang1025{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
+    "{\\f3\\fswiss\\fprq2\\fcharset0 Liberation Sans;}}{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64}"
+    "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\\sectd\\pgndec\\pard\\plain "
+    "\\s0\\ql\\widctlpar\\hyphpar0\\ltrpar\\cf0\\loch\\f3\\hich\\af3\\fs24\\lang1036"
+    "{\\loch\\dbch <MADAME> <NOM> <PRENOM>, n\\'e9e le <DATE_NAISS> (<AGE>)}\\par\\pard\\plain "
+    "\\s0\\ql\\loch\\f3\\fs24{\\loch <RUE> <VILLE> \\endash  terme <DATE_ACC>, <GESTE> <PARE>}\\par}";
+
 struct LetterSandbox {
     Sandbox sandbox;
     QString work = sandbox.path(QStringLiteral("work"));
@@ -84,6 +99,8 @@ private slots:
     void fillsTheTemplate();
     void failures_data();
     void failures();
+    void sameLetterAsTheWindow_data();
+    void sameLetterAsTheWindow();
 };
 
 void TestLettersBatch::fillsTheTemplate()
@@ -163,6 +180,54 @@ void TestLettersBatch::failures()
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
     QCOMPARE(tree(s.sandbox.root()), before);
+}
+
+void TestLettersBatch::sameLetterAsTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("templateBytes");
+    QTest::addColumn<QByteArray>("recordEdit"); // "from|to" applied to the record, or empty
+    QTest::newRow("Word, accents") << kTemplate << QByteArray();
+    QTest::newRow("LibreOffice, accents") << kLibreOfficeTemplate << QByteArray();
+    QTest::newRow("LibreOffice, twins") << kLibreOfficeTemplate << QByteArray("NOMBRE=1|NOMBRE=2");
+    QTest::newRow("LibreOffice, a name with braces and a backslash") << kLibreOfficeTemplate
+                                                                      << QByteArray("NOM=MARTIN|NOM=MAR{T}IN \\ X");
+    QTest::newRow("Word, no street") << kTemplate << QByteArray("RUE=3 rue de l'\xc9glise|RUE=");
+}
+
+void TestLettersBatch::sameLetterAsTheWindow()
+{
+    QFETCH(QByteArray, templateBytes);
+    QFETCH(QByteArray, recordEdit);
+    LetterSandbox s;
+    writeBytes(s.modele, templateBytes);
+    if (!recordEdit.isEmpty()) {
+        const QList<QByteArray> parts = recordEdit.split('|');
+        writeBytes(s.record, readBytes(s.record).replace(parts.at(0), parts.at(1)));
+    }
+    const BatchRun r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
+    QCOMPARE(r.exitCode, int(batch::Success));
+    const QStringList batchLines = rtf::plainText(readBytes(s.output())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+    // The letter window's fill of the same template for the same record.
+    clock_service::setFixed(QDateTime::fromString(kNow, QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    prompts::ScriptedPromptGuard guard; // a missing street or town: asked, and left empty
+    guard->queue(QStringLiteral("cancel"));
+    guard->queue(QStringLiteral("cancel"));
+    batch::BatchRecord record;
+    batch::loadRecord(record, s.record, stderr);
+    record.state().appIniFile = s.sandbox.programFolder() + QStringLiteral("/velmarine.ini");
+    letters::Courrier courrier(record);
+    QTextDocument document;
+    rtf::read(readBytes(s.modele), &document);
+    courrier.Remplir_MODELE(document);
+    clock_service::setFixed({});
+    QStringList windowLines = document.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : windowLines)
+        line = line.trimmed();
+    QStringList trimmed;
+    for (const QString& line : batchLines)
+        trimmed << line.trimmed();
+    QCOMPARE(trimmed, windowLines);
 }
 
 QTEST_MAIN(TestLettersBatch)

@@ -94,7 +94,7 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
     batch::BatchRecord loaded;
     batch::loadRecord(loaded, record, err);
     const letters::LetterSources sources = letters::collectSources(
-        loaded.snapshot(), loaded.statusPanel(QStringLiteral("SA")), model::IniText::fromFile(record),
+        loaded.snapshot(), loaded.statusPanel(QStringLiteral("SA")), loaded.record().view(),
         paths::join(paths::programFolder(), QStringLiteral("velmarine.ini")), clock_service::now());
     QByteArray letter = *source;
     letters::fillSource(letter, letters::allMacros(sources));

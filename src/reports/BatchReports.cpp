@@ -140,7 +140,8 @@ void loadRecord(BatchRecord& record, const QString& path, std::FILE* err)
     const QString defaultsError = record.panel().applyDefaults();
     if (!defaultsError.isEmpty())
         fail(err, QStringLiteral("SUB VALEUR DEFAUT : ") + defaultsError);
-    const records::LoadedRecord loaded = records::readRecord(path, records::loadContext(record.panel()));
+    record.record().loadFile(path);
+    const records::LoadedRecord loaded = records::readRecord(record.record().bytes(), records::loadContext(record.panel()));
     const QString loadError = records::applyRecord(record.panel(), record, loaded);
     record.panel().setLoading(false);
     if (!loadError.isEmpty())
