@@ -2,7 +2,6 @@
 
 #include "platform/RtfTokenizer.h"
 
-#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -41,24 +40,46 @@ struct Visible {
     char c = 0;         // 0: a character no macro holds; '\n': a break
     qsizetype at = -1;  // its bytes in the source
     qsizetype length = 0;
-    int format = 0;     // the same number for the same format
+    quint64 format = 0; // the same number for the same format
 };
+
+// The format of a group: its parent's, followed by its own formatting words (FNV-1a).
+quint64 withWord(quint64 format, QByteArrayView word, int parameter)
+{
+    quint64 h = format ^ 0xcbf29ce484222325ULL;
+    for (const char c : word)
+        h = (h ^ quint64(uchar(c))) * 0x100000001b3ULL;
+    h = (h ^ quint64(quint32(parameter))) * 0x100000001b3ULL;
+    return h;
+}
+
+// True when some "<" of the source is followed, before its ">", by a brace or a backslash: only
+// then can a macro be split (most templates have none, and a large one is not tokenized).
+bool maySplit(const QByteArray& source)
+{
+    constexpr qsizetype kReach = 400; // a name of 40 characters with revision marks around them
+    for (qsizetype at = source.indexOf('<'); at >= 0; at = source.indexOf('<', at + 1)) {
+        const qsizetype end = std::min(source.size(), at + kReach);
+        for (qsizetype i = at + 1; i < end; ++i) {
+            const char c = source[i];
+            if (c == '>' || c == '<')
+                break;
+            if (c == '{' || c == '}' || c == '\\')
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
 int joinSplitMacros(QByteArray& source, const QSet<QByteArray>& macroNames)
 {
-    if (!source.contains('<'))
+    if (!maySplit(source))
         return 0;
     std::vector<Visible> text;
-    QList<QByteArray> formats{QByteArray()}; // the format of each open group
-    QHash<QByteArray, int> formatIds;
-    const auto formatId = [&] {
-        auto found = formatIds.constFind(formats.last());
-        if (found == formatIds.constEnd())
-            found = formatIds.insert(formats.last(), int(formatIds.size()));
-        return found.value();
-    };
+    QList<quint64> formats{0}; // the format of each open group
+    const auto formatId = [&] { return formats.last(); };
     int skipFrom = -1; // depth of a hidden group being skipped
     bool groupStart = false;
     rtf::Tokenizer tokens(source);
@@ -107,7 +128,7 @@ int joinSplitMacros(QByteArray& source, const QSet<QByteArray>& macroNames)
                      || t.word == "ldblquote" || t.word == "rdblquote" || t.word == "bullet")
                 text.push_back({0, -1, 0, 0});
             else if (!neutralWord(t.word))
-                formats.last() += t.word.toByteArray() + QByteArray::number(t.parameter) + ';';
+                formats.last() = withWord(formats.last(), t.word, t.parameter);
             break;
         case rtf::Token::HexByte:
             text.push_back({char(t.parameter), start, length, formatId()});

@@ -345,7 +345,9 @@ private:
 
     Cell m_cell;
     std::vector<Cell> m_row;
-    QTextTable* m_table = nullptr;
+    // The rows of the table being read: the table is built once it ends, in one insertion
+    // (a row appended at a time costs Qt the whole table each time).
+    std::vector<std::vector<Cell>> m_tableRows;
 
     Picture m_picture;
     bool m_inPicture = false;
@@ -374,6 +376,7 @@ void Reader::run(QByteArrayView bytes)
             endParagraph();
     }
     emitPendingRow();
+    endTable();
 }
 
 void Reader::token(const Token& t)
@@ -935,39 +938,46 @@ void Reader::emitPendingRow()
     }
     if (m_row.empty())
         return;
-    const int columns = int(m_row.size());
-    if (!m_table) {
-        m_cursor.movePosition(QTextCursor::End);
-        QTextTableFormat format;
-        format.setBorder(1);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setCellPadding(3);
-        format.setCellSpacing(0);
-        m_table = m_cursor.insertTable(1, columns, format);
-        m_blockEmpty = false;
-    } else {
-        m_table->appendRows(1);
-        if (columns > m_table->columns())
-            m_table->appendColumns(columns - m_table->columns());
-    }
-    const int row = m_table->rows() - 1;
-    for (int c = 0; c < columns; ++c) {
-        QTextCursor cursor = m_table->cellAt(row, c).firstCursorPosition();
-        bool first = true;
-        for (const Paragraph& p : m_row[std::size_t(c)]) {
-            emitParagraph(p, cursor, first);
-            first = false;
-        }
-    }
+    m_tableRows.push_back(std::move(m_row));
     m_row.clear();
 }
 
 void Reader::endTable()
 {
-    if (!m_table)
+    if (m_tableRows.empty())
         return;
-    m_table = nullptr;
+    int columns = 0;
+    for (const std::vector<Cell>& row : m_tableRows)
+        columns = std::max(columns, int(row.size()));
+    m_cursor.movePosition(QTextCursor::End);
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    QTextTable* table = m_cursor.insertTable(int(m_tableRows.size()), columns, format);
+    // Every cell's place is read once, before anything is written: filling from the last cell
+    // back leaves the places of the cells before it as they were.
+    struct Place {
+        int position;
+        std::size_t row, column;
+    };
+    std::vector<Place> places;
+    for (std::size_t r = 0; r < m_tableRows.size(); ++r) {
+        for (std::size_t c = 0; c < m_tableRows[r].size(); ++c)
+            places.push_back({table->cellAt(int(r), int(c)).firstCursorPosition().position(), r, c});
+    }
+    QTextCursor cursor(m_cursor.document());
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        cursor.setPosition(place->position);
+        bool first = true;
+        for (const Paragraph& p : m_tableRows[place->row][place->column]) {
+            emitParagraph(p, cursor, first);
+            first = false;
+        }
+    }
+    m_tableRows.clear();
     m_cursor.movePosition(QTextCursor::End);
     m_blockEmpty = true; // the block Qt keeps after a table takes the next paragraph
 }
