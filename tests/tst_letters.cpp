@@ -7,6 +7,7 @@
 #include "letters/ClinoraConversion.h"
 #include "letters/Courrier.h"
 #include "letters/MacroFill.h"
+#include "letters/StarterTemplates.h"
 #include "letters/MacroTable.h"
 #include "letters/SourceReplace.h"
 #include "platform/Clock.h"
@@ -67,6 +68,7 @@ QByteArray wordTemplate(const QByteArray& body)
 class TestLetters : public QObject {
     Q_OBJECT
 private slots:
+    void starterTemplates();
     void replaceAll_data();
     void replaceAll();
     void macroTable();
@@ -306,6 +308,28 @@ void TestLetters::collectionAsksForAddress()
     if (prompts == 2)
         QCOMPARE(asked.first().text, QStringLiteral("Entrez le Numéro et la Rue pour\n\nDUPONT MARIE 02-04-1990"));
     clock_service::setFixed({});
+}
+
+void TestLetters::starterTemplates()
+{
+    testsupport::Sandbox sandbox;
+    const QString folder = sandbox.path(QStringLiteral("MODELES"));
+    QDir().mkpath(folder);
+    const QStringList written = installStarterTemplates(folder);
+    QCOMPARE(written, (QStringList{QStringLiteral("LTR confrere.rtf"), QStringLiteral("ECHO demande.rtf"),
+                                   QStringLiteral("BIO demande.rtf"), QStringLiteral("CER conges maternite.rtf")}));
+    // Each one is RTF on A4, and every macro it holds is one the program fills.
+    for (const QString& name : written) {
+        QByteArray source = testsupport::readBytes(folder + QLatin1Char('/') + name);
+        QVERIFY(source.startsWith("{\\rtf1") && source.contains("\\paperw11906\\paperh16838"));
+        fillSource(source, allMacros(patientSources()));
+        const QString text = rtf::plainText(source);
+        QVERIFY2(!text.contains(QLatin1Char('<')) && text.contains(QStringLiteral("DUPONT")), qPrintable(name + ": " + text));
+    }
+    // A folder that has templates gets none, and nothing is replaced.
+    testsupport::writeBytes(folder + QStringLiteral("/LTR confrere.rtf"), "{\\rtf1 mine}");
+    QVERIFY(installStarterTemplates(folder).isEmpty());
+    QCOMPARE(testsupport::readBytes(folder + QStringLiteral("/LTR confrere.rtf")), QByteArray("{\\rtf1 mine}"));
 }
 
 QTEST_MAIN(TestLetters)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
+#include <QFile>
 #include <QtTest>
 
 using namespace testsupport;
@@ -44,7 +45,10 @@ void TestLettersMain::categoryCommands()
     Form1 form;
     QVERIFY(form.startUp());
     const QString templates = form.state().templatesFolder;
+    // The practice's own templates in place of those the work folder started with.
     QDir().mkpath(templates);
+    for (const QString& starter : QDir(templates).entryList(QDir::Files))
+        QFile::remove(templates + QLatin1Char('/') + starter);
     writeBytes(templates + QStringLiteral("/B bilan.rtf"), "{\\rtf1\\ansi Bilan, <RUE>\\par}");
     writeBytes(templates + QStringLiteral("/BIO suivi.rtf"), "{\\rtf1\\ansi Suivi\\par}");
     writeBytes(templates + QStringLiteral("/BIO notes.txt"), "notes");

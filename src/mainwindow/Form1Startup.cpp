@@ -1,5 +1,6 @@
 // Start-up sequence, defaults of a blank record and the list files of the main window.
 #include "mainwindow/Form1.h"
+#include "letters/StarterTemplates.h"
 #include "tools/StartUpOption.h"
 
 #include "core/ListFiles.h"
@@ -89,6 +90,8 @@ bool Form1::startUp(const QString& commandLine)
     workfolder::setUp(m_state, paths::programFolder(), &setUpError);
     if (!setUpError.isEmpty())
         failed(setUpError);
+    // A work folder without templates starts with the program's own.
+    letters::installStarterTemplates(m_state.templatesFolder);
 
     loadLists();
     show();
