@@ -148,6 +148,16 @@ void closeWithoutSaving(ReadyProgram& p, Form1& form, const QString& path, const
     QCOMPARE(readBytes(path), before);
 }
 
+// Runs a command of the main window and gives back the window it shows, by its name.
+QWidget* openWindow(Form1& form, const QString& command, const QString& window)
+{
+    form.command(command)->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == window && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 // A started main window with the earlier program's record open (MARTIN HÉLÈNE, 2 Geste 1 Pare,
 // serum frame shown, start of pregnancy 04/07/2009).
 struct Opened {
@@ -399,13 +409,6 @@ void TestOneRecord::eachInputOfTheOtherWindows()
     knowThePractice(p);
     const QString path = p.copyEarlierRecord();
     const QByteArray before = readBytes(path);
-    const auto openWindow = [&](Form1& form) {
-        form.command(command)->trigger();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == window && w->isVisible())
-                return w;
-        return static_cast<QWidget*>(nullptr);
-    };
     const auto check = [&] {
         for (const QStringList& e : expected) {
             const QString value = stored(path, e.at(0), e.at(1));
@@ -415,7 +418,7 @@ void TestOneRecord::eachInputOfTheOtherWindows()
     };
     {
         Opened o(p, path);
-        QWidget* w = openWindow(o.form);
+        QWidget* w = openWindow(o.form, command, window);
         QVERIFY(w);
         change(w);
         // Every change is the record's at once: the program's close would ask for it.
@@ -435,7 +438,7 @@ void TestOneRecord::eachInputOfTheOtherWindows()
     }
     {
         Opened o(p, path);
-        QWidget* w = openWindow(o.form);
+        QWidget* w = openWindow(o.form, command, window);
         change(w);
         w->close();
         o.form.showMainWindow();
@@ -549,11 +552,7 @@ void TestOneRecord::openingWindowsWritesNothing()
     const QString path = p.copyEarlierRecord();
     const QByteArray before = readBytes(path);
     Opened o(p, path);
-    o.form.command(command)->trigger();
-    QWidget* opened = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == window && w->isVisible())
-            opened = w;
+    QWidget* opened = openWindow(o.form, command, window);
     QVERIFY2(opened, qPrintable(window));
     QVERIFY(!o.form.isModified());
     opened->close();
