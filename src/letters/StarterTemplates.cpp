@@ -18,25 +18,25 @@ struct Starter {
 const Starter kStarters[] = {
     {"LTR confrere.rtf",
      "<LIEU>, le <DATE>\\par\\par Cher confr\\'e8re,\\par\\par "
-     "Je vous adresse <MADAME>, <NEE_LE>, <GESTE> geste(s) <PARE> pare(s), enceinte de <SA> "
+     "Je vous adresse <MADAME> (<NEE_LE>), <GESTE> geste(s) <PARE> pare(s), enceinte de <SA> "
      "(d\\'e9but de grossesse le <DATE_DG>, accouchement pr\\'e9vu le <DATE_ACC>).\\par\\par "
      "Risque de trisomie 21 li\\'e9 \\'e0 l'\\'e2ge : <RT21_AGE>.\\par "
      "Clart\\'e9 nucale du <DATE_ECHO1> : <CN> pour une LCC de <LCC>, soit <RT21_ECHO1>.\\par\\par "
      "Bien confraternellement,\\par\\par <DOCTEUR>\\par"},
     {"ECHO demande.rtf",
      "<LIEU>, le <DATE>\\par\\par Demande d'\\'e9chographie\\par\\par "
-     "Pour <MADAME>, <NEE_LE>.\\par D\\'e9but de grossesse le <DATE_DG>.\\par\\par "
+     "Pour <MADAME> (<NEE_LE>).\\par D\\'e9but de grossesse le <DATE_DG>.\\par\\par "
      "\\'c9chographie du premier trimestre avec mesure de la clart\\'e9 nucale, "
      "\\'e0 partir du <11SA> et avant le <14SA> (de 11 semaines d'am\\'e9norrh\\'e9e \\'e0 13 semaines et 6 jours)."
      "\\par\\par "
      "<DOCTEUR>\\par"},
     {"BIO demande.rtf",
-     "<LIEU>, le <DATE>\\par\\par Ordonnance\\par\\par Pour <MADAME>, <NEE_LE>.\\par\\par "
+     "<LIEU>, le <DATE>\\par\\par Ordonnance\\par\\par Pour <MADAME> (<NEE_LE>).\\par\\par "
      "Groupe sanguin ABO, Rh\\'e9sus D, ph\\'e9notype Rh\\'e9sus-Kell\\par "
      "Recherche d'agglutinines irr\\'e9guli\\'e8res\\par "
      "S\\'e9rologies : toxoplasmose, rub\\'e9ole, syphilis\\par\\par <DOCTEUR>\\par"},
     {"CER conges maternite.rtf",
-     "Certificat\\par\\par Je soussign\\'e9(e) <DOCTEUR> certifie que <MADAME>, <NEE_LE>, est enceinte ; "
+     "Certificat\\par\\par Je soussign\\'e9(e) <DOCTEUR> certifie que <MADAME> (<NEE_LE>) est enceinte ; "
      "l'accouchement est pr\\'e9vu le <DATE_ACC>.\\par "
      "Son cong\\'e9 pr\\'e9natal commence le <DATE_CONGES>.\\par\\par "
      "Fait \\'e0 <LIEU>, le <DATE>, pour servir et valoir ce que de droit.\\par\\par <DOCTEUR>\\par"},
