@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "dossier/DossierSections.h"
+#include "model/PregnancyRecord.h"
 #include "platform/Ini.h"
 
 #include <QtTest>
@@ -18,6 +19,19 @@ QString value(const QString& section, const QString& key, const QString& path)
 }
 
 const QDate kToday(2009, 6, 15);
+
+} // namespace
+
+namespace {
+
+// The sections put into the open record of `path` and saved, as the medical record window does.
+bool saveDossier(const QString& path, const dossier::DossierValues& values, QString* error)
+{
+    model::PregnancyRecord record;
+    if (!record.loadFile(path, error) || !record.setValues(dossier::dossierIniValues(values), error))
+        return false;
+    return record.writeTo(path, error);
+}
 
 } // namespace
 
@@ -103,7 +117,7 @@ void TestDossierSections::everyKeyRoundTrips()
     v.rhoDone = true;
     v.rhoDate = QDate(2009, 5, 2);
     QString error;
-    QVERIFY2(writeDossier(path, v, &error), qPrintable(error));
+    QVERIFY2(saveDossier(path, v, &error), qPrintable(error));
     const DossierValues back = readDossier(path, 2, kToday);
     QCOMPARE(back.sterilite, true);
     QCOMPARE(back.sterilityType, v.sterilityType);
@@ -161,7 +175,7 @@ void TestDossierSections::historyKeys()
     v.maladies = text;
     v.treatments = text;
     v.rhoDate = kToday;
-    QVERIFY(writeDossier(path, v, nullptr));
+    QVERIFY(saveDossier(path, v, nullptr));
     for (const QString& section : {QStringLiteral("ATCD_MED"), QStringLiteral("ATCD_TTT")}) {
         QCOMPARE(value(section, QStringLiteral("N"), path), keys.at(0));
         for (int i = 1; i < keys.size(); ++i)
@@ -180,10 +194,10 @@ void TestDossierSections::clearedSterilityWritesNoTreatment()
     DossierValues v;
     v.sterilite = true;
     v.sterilityType = QStringLiteral("ICSI");
-    QVERIFY(writeDossier(path, v, nullptr));
+    QVERIFY(saveDossier(path, v, nullptr));
     QCOMPARE(value(QStringLiteral("DOSSIER"), QStringLiteral("STERILITE TTT"), path), QStringLiteral("ICSI"));
     v.sterilite = false;
-    QVERIFY(writeDossier(path, v, nullptr));
+    QVERIFY(saveDossier(path, v, nullptr));
     QCOMPARE(value(QStringLiteral("DOSSIER"), QStringLiteral("STERILITE TTT"), path), QString());
     QCOMPARE(value(QStringLiteral("DOSSIER"), QStringLiteral("STERILITE"), path), QStringLiteral("0"));
 }
@@ -210,10 +224,10 @@ void TestDossierSections::unwritableFileNamesThePath()
     QVERIFY(writeBytes(path, "[IDENTITE]\r\nNOM=DUPONT\r\n"));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
     QString error;
-    QVERIFY(!writeDossier(path, DossierValues{}, &error));
+    QVERIFY(!saveDossier(path, DossierValues{}, &error));
     QVERIFY2(error.contains(path), qPrintable(error));
     QCOMPARE(readBytes(path), QByteArray("[IDENTITE]\r\nNOM=DUPONT\r\n"));
-    QVERIFY(!writeDossier(QString(), DossierValues{}, &error));
+    QVERIFY(!saveDossier(QString(), DossierValues{}, &error));
     QVERIFY(!error.isEmpty());
 }
 

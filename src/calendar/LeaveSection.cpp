@@ -3,6 +3,7 @@
 #include "calendar/GestationalDates.h"
 #include "model/TextForms.h"
 #include "platform/Ini.h"
+#include "records/RecordKeys.h"
 
 namespace calendar {
 
@@ -25,17 +26,19 @@ QList<api_Profiles::IniValue> leaveValues(const LeaveDates& dates)
     return {{kSection, kPrenatal, stored.prenatal}, {kSection, kPostnatal, stored.postnatal}};
 }
 
-std::optional<LeaveDates> leaveFromRecord(const model::PregnancyRecord& record)
+std::optional<LeaveDates> leaveFromRecord(const model::PregnancyRecord& open)
 {
-    if (record.text(QStringLiteral("T21"), QStringLiteral("DOSSIER")).isEmpty())
+    namespace k = records::keys;
+    const model::IniText record = open.view();
+    if (record.text(k::T21, k::RecordName).isEmpty())
         return std::nullopt;
-    const auto ddg = textforms::parseDate(record.text(QStringLiteral("T21"), QStringLiteral("DDG")));
+    const auto ddg = textforms::parseDate(record.text(k::T21, k::DDG));
     if (!ddg || !ddg->isValid())
         return std::nullopt;
     // The leave counts from the term date as the sheet shows it.
     const QDate term = textforms::parseDate(sheetDate(CalculeDates(*ddg).dpa)).value_or(QDate());
-    return CalculeCongesPersos(term, record.text(QStringLiteral("DOSSIER"), QStringLiteral("GESTE"), QStringLiteral("1")),
-                               record.text(QStringLiteral("DOSSIER"), QStringLiteral("NOMBRE"), QStringLiteral("1")));
+    return CalculeCongesPersos(term, record.text(k::DOSSIER, k::GESTE, QStringLiteral("1")),
+                               record.text(k::DOSSIER, k::NOMBRE, QStringLiteral("1")));
 }
 
 std::optional<StoredLeave> readLeaveSection(const model::PregnancyRecord& record)

@@ -193,21 +193,4 @@ QList<api_Profiles::IniValue> dossierIniValues(const DossierValues& v)
     return out;
 }
 
-bool writeDossier(const QString& path, const DossierValues& values, QString* error)
-{
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Le dossier médical n'a pas été enregistré : la fiche n'a pas encore de fichier");
-        return false;
-    }
-    if (api_Profiles::writeIniValues(dossierIniValues(values), path))
-        return true;
-    if (error) {
-        const QString reason = api_Profiles::lastError();
-        *error = QStringLiteral("Le dossier médical n'a pas été enregistré dans ") + path
-            + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason);
-    }
-    return false;
-}
-
 } // namespace dossier

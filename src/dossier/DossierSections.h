@@ -1,7 +1,7 @@
 #pragma once
 // The medical record's sections of the record file (DOSSIER, GROSSESSE_n, ATCD_MED, ATCD_TTT,
-// RHESUS) as plain values: what a load reads with its defaults, and the values a save writes,
-// in their order, in one replace of the file.
+// RHESUS) as plain values: what a load reads with its defaults, and the values the window puts
+// into the open record, in their order.
 #include "model/IniText.h"
 #include "platform/Ini.h"
 
@@ -72,10 +72,6 @@ QStringList unreadableDossierValues(const model::IniText& record);
 
 // Every value a save writes, in the order of the save.
 QList<api_Profiles::IniValue> dossierIniValues(const DossierValues& values);
-
-// Writes the sections into `path` in one replace; false with the reason, naming the file, in
-// `error`.
-bool writeDossier(const QString& path, const DossierValues& values, QString* error);
 
 // A multi-line text as the lines it is stored as (CR LF or LF between lines), and back.
 QStringList historyLines(const QString& text);

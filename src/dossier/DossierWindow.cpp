@@ -13,6 +13,7 @@
 #include "platform/Print.h"
 #include "platform/Prompts.h"
 #include "records/RecordCommands.h"
+#include "records/RecordKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,11 +57,6 @@ QString shortDate(const QDate& d)
 {
     return d.isValid() ? textforms::dateText(d) : QString();
 }
-
-const QString kIdentity = QStringLiteral("IDENTITE");
-const QString kT21 = QStringLiteral("T21");
-const QString kRue = QStringLiteral("RUE");
-const QString kVille = QStringLiteral("VILLE");
 
 } // namespace
 
@@ -113,9 +109,10 @@ void DossierWindow::Load_INI()
 QList<api_Profiles::IniValue> DossierWindow::recordValues() const
 {
     QList<api_Profiles::IniValue> out = dossierIniValues(values());
+    namespace k = records::keys;
     const QString rue = m_w.RUE->text();
     const QString ville = m_w.VILLE->text().toUpper();
-    out.append({{kIdentity, kRue, rue}, {kT21, kRue, rue}, {kIdentity, kVille, ville}, {kT21, kVille, ville}});
+    out.append({{k::IDENTITE, k::RUE, rue}, {k::T21, k::RUE, rue}, {k::IDENTITE, k::VILLE, ville}, {k::T21, k::VILLE, ville}});
     return out;
 }
 
@@ -133,14 +130,15 @@ void DossierWindow::takeSharedValues()
     if (m_discarded || m_taking)
         return;
     m_taking = true;
-    const model::PregnancyRecord& record = m_record.record();
-    const QString rue = record.text(kIdentity, kRue, m_w.RUE->text());
-    const QString ville = record.text(kIdentity, kVille, m_w.VILLE->text());
+    namespace k = records::keys;
+    const model::IniText record = m_record.record().view();
+    const QString rue = record.text(k::IDENTITE, k::RUE, m_w.RUE->text());
+    const QString ville = record.text(k::IDENTITE, k::VILLE, m_w.VILLE->text());
     if (rue != m_w.RUE->text())
         m_w.RUE->setText(rue);
     if (ville != m_w.VILLE->text().toUpper())
         m_w.VILLE->setText(ville);
-    const bool t21 = readDossierFlag(QStringLiteral("ATCD_T21"), m_w.atcd_T21.isMarked(), record.view());
+    const bool t21 = readDossierFlag(k::ATCD_T21, m_w.atcd_T21.isMarked(), record);
     if (t21 != m_w.atcd_T21.isMarked()) {
         (t21 ? m_w.atcd_T21.marked : m_w.atcd_T21.other)->setChecked(true);
         MAJ_ACTD_T21();

@@ -4,15 +4,13 @@
 #include "letters/MacroFill.h"
 #include "platform/Clock.h"
 #include "platform/FileChecks.h"
+#include "platform/FileWrites.h"
 #include "platform/Paths.h"
 #include "reports/BatchRecord.h"
 #include "reports/BatchReports.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace batchletter {
 
@@ -33,25 +31,6 @@ bool requested(const QStringList& arguments)
 {
     return arguments.mid(1).contains(kOption);
 }
-
-namespace {
-
-// A run killed while writing leaves its temporary copy beside the output ("lettre.rtf.Ab12Cd",
-// made by the file writer): the next run for that output removes it. Only regular files of
-// that exact shape are taken.
-void removeLeftTemporaries(const QString& output)
-{
-    const QFileInfo target(output);
-    const QRegularExpression shape(QStringLiteral("^") + QRegularExpression::escape(target.fileName())
-                                   + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QDir folder = target.absoluteDir();
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (shape.match(entry.fileName()).hasMatch() && !entry.isSymLink() && entry.isFile())
-            QFile::remove(entry.absoluteFilePath());
-    }
-}
-
-} // namespace
 
 int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
 {
@@ -98,7 +77,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
         paths::join(paths::programFolder(), QStringLiteral("velmarine.ini")), clock_service::now());
     QByteArray letter = *source;
     letters::fillSource(letter, letters::allMacros(sources));
-    removeLeftTemporaries(output);
+    // A run killed while writing left its temporary copy beside the output: it goes now.
+    filewrites::removeLeftTemporaries(output);
     return batch::writeOutput(output, letter, err) ? batch::Success : batch::OutputFailed;
 }
 

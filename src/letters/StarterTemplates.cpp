@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 
 #include <QByteArray>
+#include <QDirIterator>
 
 namespace letters {
 
@@ -42,13 +43,24 @@ const Starter kStarters[] = {
      "Fait \\'e0 <LIEU>, le <DATE>, pour servir et valoir ce que de droit.\\par\\par <DOCTEUR>\\par"},
 };
 
+// Stops at the first template: run at every start-up, in a folder that may hold hundreds.
+bool holdsATemplate(const QString& folder)
+{
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList installStarterTemplates(const QString& templatesFolder)
 {
     QStringList written;
-    if (templatesFolder.isEmpty() || !paths::pathExists(templatesFolder)
-        || !paths::listFiles(templatesFolder, QStringLiteral("*.rtf")).isEmpty())
+    if (templatesFolder.isEmpty() || !paths::pathExists(templatesFolder) || holdsATemplate(paths::resolveCase(templatesFolder)))
         return written;
     for (const Starter& s : kStarters) {
         const QByteArray bytes = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"

@@ -159,11 +159,13 @@ void EditedValues::loaded(const QList<api_Profiles::IniValue>& shown, quint64 ge
 
 void EditedValues::putInto(PregnancyRecord& record, const QList<api_Profiles::IniValue>& now)
 {
-    if (m_generation && record.generation() != m_generation)
+    if (m_putting || (m_generation && record.generation() != m_generation))
         return;
+    m_putting = true;
     const QList<api_Profiles::IniValue> changed = changes(now);
     if (!changed.isEmpty())
         record.setValues(changed);
+    m_putting = false;
 }
 
 QList<api_Profiles::IniValue> EditedValues::changes(const QList<api_Profiles::IniValue>& now)

@@ -103,6 +103,8 @@ private:
     QList<api_Profiles::IniValue> m_shown;
     QSet<QString> m_edited;
     quint64 m_generation = 0;
+    bool m_putting = false; // the record flushes its editors before a change: this window's own
+                            // flush, run from within its put, has nothing more to put
 };
 
 // The values of `after` that differ from `before` (or are not in it), in the order of `after`:

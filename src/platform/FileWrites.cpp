@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -202,6 +203,18 @@ bool makePath(const QString& path)
     if (parent != clean && !makePath(parent))
         return false;
     return makeFolder(clean);
+}
+
+void removeLeftTemporaries(const QString& path)
+{
+    // The shape TemporaryFile gives: the target's name, a dot, the six characters of mkostemp.
+    const QFileInfo target(path);
+    const QRegularExpression shape(QStringLiteral("^") + QRegularExpression::escape(target.fileName())
+                                   + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    for (const QFileInfo& entry : target.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (shape.match(entry.fileName()).hasMatch() && !entry.isSymLink() && entry.isFile())
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 } // namespace filewrites

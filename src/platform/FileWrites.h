@@ -25,6 +25,9 @@ QString createNew(const QString& path, const QByteArray& bytes, bool* exists = n
 
 // Creates one folder level (mode 0770); true when a folder is there afterwards.
 bool makeFolder(const QString& path);
+// Removes the temporary copies a replace of `path` left when its process was killed
+// ("<name>.Ab12Cd" beside it); regular files of that exact shape only.
+void removeLeftTemporaries(const QString& path);
 // Creates the folder and its missing parents (each mode 0770); true when it is there afterwards.
 bool makePath(const QString& path);
 

@@ -74,7 +74,7 @@ void RecordCommands::takeSharedValues()
     if (m_loading || m_taking)
         return;
     m_taking = true;
-    const model::PregnancyRecord& record = m_form.record();
+    const model::IniText record = m_form.record().view();
     const RiskWidgets& w = m_panel->widgets();
     namespace k = records::keys;
     if (const QString rue = record.text(k::IDENTITE, k::RUE, w.RUE->text()); rue != w.RUE->text())
@@ -89,8 +89,11 @@ void RecordCommands::takeSharedValues()
 
 void RecordCommands::putFieldsIntoRecord()
 {
-    if (m_loading || m_taking)
+    // A read or a change of the record flushes its editors, this one included: from within
+    // this put there is nothing more to put.
+    if (m_loading || m_taking || m_putting)
         return;
+    m_putting = true;
     QList<api_Profiles::IniValue> values = records::storedValues(records::collectRecord(*m_panel, m_form));
     model::PregnancyRecord& record = m_form.record();
     values.removeIf([&](const api_Profiles::IniValue& v) {
@@ -104,6 +107,7 @@ void RecordCommands::putFieldsIntoRecord()
         return false;
     });
     record.setValues(values);
+    m_putting = false;
 }
 
 RecordCommands::~RecordCommands() = default;

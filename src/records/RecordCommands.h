@@ -100,6 +100,7 @@ private:
     bool m_loading = false;
     bool m_flushQueued = false;
     bool m_taking = false;
+    bool m_putting = false;
     // Values the load could not read, with the text their field then showed: written back as
     // stored while the field still shows that text.
     struct HeldValue {

@@ -2,7 +2,7 @@
 
 #include "model/TextForms.h"
 #include "platform/Clock.h"
-#include "platform/FileChecks.h"
+#include "model/IniText.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "records/RecordKeys.h"
@@ -142,8 +142,7 @@ bool fitsMarkerMask(const QString& text)
 LoadedRecord readRecord(const QString& path, const LoadContext& before)
 {
     const bool found = paths::fileExists(path);
-    const QByteArray bytes = found ? filechecks::readRegularFile(paths::resolveCase(path)).value_or(QByteArray()) : QByteArray();
-    LoadedRecord r = readRecord(bytes, before);
+    LoadedRecord r = readRecord(found ? model::IniText::fromFile(path).bytes() : QByteArray(), before);
     r.fileFound = found;
     return r;
 }
