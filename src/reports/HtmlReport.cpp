@@ -3,6 +3,7 @@
 #include "model/TextForms.h"
 #include "reports/ReportAdvice.h"
 #include "reports/ReportForms.h"
+#include "model/AdviceRules.h"
 #include "model/RiskTexts.h"
 
 #include <optional>
@@ -167,7 +168,8 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
     if (const auto rv = serumRatioText(s.RV_MS))
         lines << QStringLiteral("<TR><TD>Rapport de vraisemblance</TD><TD>") + *rv + QStringLiteral("</TD>");
     lines << QStringLiteral("<TR><td></td><td></td></tr>")
-          << QStringLiteral("<TR><TD bgcolor=silver>RISQUE INTEGRE DE TRISOMIE</TD><TD></TD>");
+          << QStringLiteral("<TR><TD bgcolor=silver>") + htmlEscaped(integratedCaption(QStringLiteral("RISQUE INTEGRE DE TRISOMIE")))
+                 + QStringLiteral("</TD><TD></TD>");
 
     const auto integrated = [](const QString& riskText, const QString& percent) {
         return QStringLiteral("<TR><TD bgcolor=silver></TD><TD><B>") + htmlEscaped(riskText) + QStringLiteral("(") + percent
@@ -182,7 +184,10 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
         lines << integrated(s.rr_ri_2, *atTripleTest);
 
     lines << QStringLiteral("</tr></TABLE>") << QStringLiteral("<CENTER>");
-    if (atTripleTest)
+    if (risktexts::adviceRules() == risktexts::AdviceRules::Pathway2018)
+        lines << QStringLiteral("<H3>RISQUE COMBINE DU LABORATOIRE POUR CETTE PATIENTE : 1/") + htmlEscaped(s.rr_MS)
+                     + QStringLiteral("</H3>");
+    else if (atTripleTest)
         lines << QStringLiteral("<H3>RISQUE INTEGRE POUR CETTE PATIENTE : ") + htmlEscaped(s.rr_ri_2) + QStringLiteral("</H3>");
     lines << htmlAdviceLines(kHistoricalAfter, adviceDenominator(s)) << QStringLiteral("</BODY></HTML>");
     return lines;
