@@ -240,12 +240,13 @@ void TestConsent::parametersFromFile_data()
 {
     QTest::addColumn<QString>("dossier");
     QTest::addColumn<QString>("origine");
-    QTest::addColumn<QString>("expected"); // diabetes t21 tobacco folates nftn origin
-    QTest::newRow("absent") << "" << "" << "00000 0";
+    // diabetes t21 tobacco folates nftn origin; "-" for a question not answered
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("absent") << "" << "" << "----- 0";
     QTest::newRow("Vrai") << "ATCD_DIABETE=Vrai\r\nATCD_T21=Vrai\r\nTABAC=Vrai\r\nB9=Vrai\r\nATCD_NFTN=Vrai\r\n" << "1" << "11111 1";
-    QTest::newRow("True and False") << "ATCD_DIABETE=True\r\nATCD_T21=False\r\nTABAC=true\r\n" << "2" << "10100 2";
-    QTest::newRow("numbers") << "TABAC=0\r\nB9=1\r\nATCD_NFTN=Faux\r\n" << "3" << "00010 0";
-    QTest::newRow("unreadable") << "TABAC=peut-etre\r\n" << "Autre" << "00000 0";
+    QTest::newRow("True and False") << "ATCD_DIABETE=True\r\nATCD_T21=False\r\nTABAC=true\r\n" << "2" << "101-- 2";
+    QTest::newRow("numbers") << "TABAC=0\r\nB9=1\r\nATCD_NFTN=Faux\r\n" << "3" << "--010 0";
+    QTest::newRow("unreadable and empty") << "TABAC=peut-etre\r\nB9=\r\n" << "Autre" << "----- 0";
 }
 
 void TestConsent::parametersFromFile()
@@ -260,13 +261,9 @@ void TestConsent::parametersFromFile()
         text += QStringLiteral("[TRIPLO-TEST]\r\nORIGINE=") + origine + QStringLiteral("\r\n");
     writeBytes(file, api_Profiles::toWindows1252(text));
     const ConsentParameters p = readConsentParameters(model::IniText::fromFile(file));
-    const QString got = QStringLiteral("%1%2%3%4%5 %6")
-                            .arg(int(p.diabetes))
-                            .arg(int(p.t21))
-                            .arg(int(p.tobacco))
-                            .arg(int(p.folates))
-                            .arg(int(p.nftn))
-                            .arg(static_cast<int>(p.origin));
+    const auto answer = [](std::optional<bool> a) { return a ? QString::number(int(*a)) : QStringLiteral("-"); };
+    const QString got = answer(p.diabetes) + answer(p.t21) + answer(p.tobacco) + answer(p.folates) + answer(p.nftn)
+                        + QLatin1Char(' ') + QString::number(static_cast<int>(p.origin));
     QCOMPARE(got, expected);
 }
 
@@ -293,11 +290,12 @@ void TestConsent::openingFillsTheSheet()
     QCOMPARE(f.text("Label_info_2"), consentHeading());
     QCOMPARE(f.text("Label_cons_1"), doctorStatement(QStringLiteral("Dr ROUX")));
     QCOMPARE(f.text("label_sign_1"), QStringLiteral("Fait le 15/09/2009       Signature : . . . . . . . "));
-    // B9=Vrai in the file; the rest default to no, Caucasien.
+    // B9=Vrai and ATCD_T21=Faux in the file; the rest are not answered (neither option ticked), Caucasien.
     QVERIFY(f.option(QStringLiteral("folates(1)"))->isChecked());
-    QVERIFY(f.option(QStringLiteral("Diabete(1)"))->isChecked());
     QVERIFY(f.option(QStringLiteral("T21(0)"))->isChecked());
-    QVERIFY(f.option(QStringLiteral("tabac(0)"))->isChecked());
+    for (const char* name : {"Diabete", "tabac", "dftn"})
+        for (const char* index : {"(0)", "(1)"})
+            QVERIFY2(!f.option(QString::fromLatin1(name) + QString::fromLatin1(index))->isChecked(), name);
     QVERIFY(f.option(QStringLiteral("Origine(0)"))->isChecked());
     QCOMPARE(f.sheet->findChild<QGroupBox*>(QStringLiteral("FramePARAM"))->title(), QStringLiteral("&Paramètres"));
 

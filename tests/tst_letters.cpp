@@ -50,6 +50,8 @@ LetterSources patientSources()
     s.dossier.groupe = QStringLiteral("A");
     s.dossier.rhesusPositive = true;
     s.dossier.toxoplasmosisPositive = false;
+    s.dossier.rubellaPositive = true;
+    s.dossier.tobacco = false;
     s.now = QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3));
     return s;
 }
@@ -142,6 +144,13 @@ void TestLetters::macroTable()
     QCOMPARE(valueOf(table, "<TABAC>"), QStringLiteral("NON"));
     QCOMPARE(valueOf(table, "<DATE_DG>"), QStringLiteral("01/03/2026"));
     QCOMPARE(valueOf(table, "<DATE_ACC>"), QStringLiteral("01/12/2026"));
+    // Questions not answered in the medical record print nothing, the group typed stays.
+    LetterSources unanswered = patientSources();
+    unanswered.dossier = dossier::DossierValues();
+    for (const char* macro : {"<GROUPE>", "<TOXO>", "<RUBEOLE>", "<TABAC>"})
+        QVERIFY2(valueOf(letters::macroTable(unanswered), macro).isEmpty(), macro);
+    unanswered.dossier.groupe = QStringLiteral("O");
+    QCOMPARE(valueOf(letters::macroTable(unanswered), "<GROUPE>"), QStringLiteral("O"));
     LetterSources notADate = patientSources();
     notADate.patient.Label_DPA = QStringLiteral("inconnue");
     QCOMPARE(valueOf(letters::macroTable(notADate), "<DATE_ACC>"), QStringLiteral("inconnue"));

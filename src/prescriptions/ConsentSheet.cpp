@@ -1,5 +1,7 @@
 #include "prescriptions/ConsentSheet.h"
 
+#include "core/OptionAnswer.h"
+
 #include "calendar/Prescriber.h"
 #include "core/InputWatch.h"
 #include "core/MenuCommands.h"
@@ -14,6 +16,9 @@
 #include "platform/Settings.h"
 #include "platform/WindowPlacement.h"
 #include "prescriptions/SheetNavigation.h"
+
+#include <array>
+#include <functional>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -292,27 +297,38 @@ QRadioButton* option(const QWidget* page, const QString& name, int index)
     return page->findChild<QRadioButton*>(name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')'));
 }
 
+// The yes/no pairs of the sheet: name, index of the "yes" option, answer.
+struct AnswerPair {
+    QString name;
+    int yes;
+    std::reference_wrapper<std::optional<bool>> answer;
+};
+
+std::array<AnswerPair, 5> answerPairs(ConsentParameters& p)
+{
+    return {{{QStringLiteral("Diabete"), 0, p.diabetes},
+             {QStringLiteral("T21"), 1, p.t21},
+             {QStringLiteral("tabac"), 1, p.tobacco},
+             {QStringLiteral("folates"), 1, p.folates},
+             {QStringLiteral("dftn"), 1, p.nftn}}};
+}
+
 } // namespace
 
 void ConsentSheet::showParameters(const ConsentParameters& p)
 {
-    // Each pair: the index of its "yes" option, then whether it is chosen.
-    option(m_page, QStringLiteral("Diabete"), p.diabetes ? 0 : 1)->setChecked(true);
-    option(m_page, QStringLiteral("T21"), p.t21 ? 1 : 0)->setChecked(true);
-    option(m_page, QStringLiteral("tabac"), p.tobacco ? 1 : 0)->setChecked(true);
-    option(m_page, QStringLiteral("folates"), p.folates ? 1 : 0)->setChecked(true);
-    option(m_page, QStringLiteral("dftn"), p.nftn ? 1 : 0)->setChecked(true);
+    // Each pair by the index of its "yes" option; an unanswered question ticks neither.
+    ConsentParameters shown = p;
+    for (const auto& [name, yes, answer] : answerPairs(shown))
+        optionanswer::setAnswer(option(m_page, name, yes), option(m_page, name, 1 - yes), answer);
     option(m_page, QStringLiteral("Origine"), static_cast<int>(p.origin))->setChecked(true);
 }
 
 ConsentParameters ConsentSheet::parameters() const
 {
     ConsentParameters p;
-    p.diabetes = option(m_page, QStringLiteral("Diabete"), 0)->isChecked();
-    p.t21 = option(m_page, QStringLiteral("T21"), 1)->isChecked();
-    p.tobacco = option(m_page, QStringLiteral("tabac"), 1)->isChecked();
-    p.folates = option(m_page, QStringLiteral("folates"), 1)->isChecked();
-    p.nftn = option(m_page, QStringLiteral("dftn"), 1)->isChecked();
+    for (const auto& [name, yes, answer] : answerPairs(p))
+        answer.get() = optionanswer::answer(option(m_page, name, yes), option(m_page, name, 1 - yes));
     if (option(m_page, QStringLiteral("Origine"), 1)->isChecked())
         p.origin = Origin::Asiatique;
     else if (option(m_page, QStringLiteral("Origine"), 2)->isChecked())

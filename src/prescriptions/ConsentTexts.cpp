@@ -137,38 +137,53 @@ ConsentParameters readConsentParameters(const model::IniText& recordFile)
     ConsentParameters p;
     if (recordFile.isEmpty())
         return p;
-    p.tobacco = dossier::readDossierFlag(QStringLiteral("TABAC"), false, recordFile);
-    p.diabetes = dossier::readDossierFlag(QStringLiteral("ATCD_DIABETE"), false, recordFile);
-    p.folates = dossier::readDossierFlag(QStringLiteral("B9"), false, recordFile);
-    p.nftn = dossier::readDossierFlag(QStringLiteral("ATCD_NFTN"), false, recordFile);
-    p.t21 = dossier::readDossierFlag(QStringLiteral("ATCD_T21"), false, recordFile);
+    p.tobacco = dossier::readDossierAnswer(QStringLiteral("TABAC"), recordFile);
+    p.diabetes = dossier::readDossierAnswer(QStringLiteral("ATCD_DIABETE"), recordFile);
+    p.folates = dossier::readDossierAnswer(QStringLiteral("B9"), recordFile);
+    p.nftn = dossier::readDossierAnswer(QStringLiteral("ATCD_NFTN"), recordFile);
+    p.t21 = dossier::readDossierAnswer(QStringLiteral("ATCD_T21"), recordFile);
     p.origin = originFromText(recordFile.text(kTriplo, QStringLiteral("ORIGINE"), QStringLiteral("0")));
     return p;
 }
 
+namespace {
+
+// An unanswered question writes nothing.
+void appendAnswer(QList<api_Profiles::IniValue>& out, const QString& section, const char* key, std::optional<bool> answer,
+                  QString (*text)(bool))
+{
+    if (answer)
+        out.append({section, QString::fromLatin1(key), text(*answer)});
+}
+
+QString flagAnswer(bool answer)
+{
+    return textforms::flagText(answer);
+}
+
+} // namespace
+
 QList<api_Profiles::IniValue> savedValues(const ConsentParameters& p)
 {
-    using textforms::flagText;
-    return {
-        {kTriplo, QStringLiteral("TABAC"), box(p.tobacco)},
-        {kDossier, QStringLiteral("ATCD_DIABETE"), flagText(p.diabetes)},
-        {kDossier, QStringLiteral("B9"), flagText(p.folates)},
-        {kDossier, QStringLiteral("ATCD_NFTN"), flagText(p.nftn)},
-        {kDossier, QStringLiteral("ATCD_T21"), flagText(p.t21)},
-        {kTriplo, QStringLiteral("ORIGINE"), originText(p.origin)},
-    };
+    QList<api_Profiles::IniValue> out;
+    appendAnswer(out, kTriplo, "TABAC", p.tobacco, box);
+    appendAnswer(out, kDossier, "ATCD_DIABETE", p.diabetes, flagAnswer);
+    appendAnswer(out, kDossier, "B9", p.folates, flagAnswer);
+    appendAnswer(out, kDossier, "ATCD_NFTN", p.nftn, flagAnswer);
+    appendAnswer(out, kDossier, "ATCD_T21", p.t21, flagAnswer);
+    out.append({kTriplo, QStringLiteral("ORIGINE"), originText(p.origin)});
+    return out;
 }
 
 QList<api_Profiles::IniValue> closingValues(const ConsentParameters& p)
 {
-    using textforms::flagText;
-    return {
-        {kDossier, QStringLiteral("ATCD_T21"), flagText(p.t21)},
-        {kDossier, QStringLiteral("ATCD_NFTN"), flagText(p.nftn)},
-        {kDossier, QStringLiteral("B9"), flagText(p.folates)},
-        {kDossier, QStringLiteral("ATCD_DIABETE"), flagText(p.diabetes)},
-        {kDossier, QStringLiteral("TABAC"), flagText(p.tobacco)},
-    };
+    QList<api_Profiles::IniValue> out;
+    appendAnswer(out, kDossier, "ATCD_T21", p.t21, flagAnswer);
+    appendAnswer(out, kDossier, "ATCD_NFTN", p.nftn, flagAnswer);
+    appendAnswer(out, kDossier, "B9", p.folates, flagAnswer);
+    appendAnswer(out, kDossier, "ATCD_DIABETE", p.diabetes, flagAnswer);
+    appendAnswer(out, kDossier, "TABAC", p.tobacco, flagAnswer);
+    return out;
 }
 
 } // namespace prescriptions

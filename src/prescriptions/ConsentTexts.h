@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The informed consent for the triple test as plain values: every text of the sheet built from
 // the open pregnancy and the prescriber, and the parameters it reads from and writes to the
 // record file. The window only shows them and wires its options to ConsentParameters.
@@ -57,11 +58,12 @@ QString patientSignature();
 // The laboratory's parameters of the sheet.
 enum class Origin { Caucasien = 0, Asiatique = 1, Autre = 2 };
 struct ConsentParameters {
-    bool diabetes = false;  // DOSSIER/ATCD_DIABETE
-    bool t21 = false;       // DOSSIER/ATCD_T21
-    bool tobacco = false;   // DOSSIER/TABAC (read), TRIPLO-TEST/TABAC and DOSSIER/TABAC (written)
-    bool folates = false;   // DOSSIER/B9
-    bool nftn = false;      // DOSSIER/ATCD_NFTN
+    // Empty until answered (here or in the medical record): the sheet then ticks neither option.
+    std::optional<bool> diabetes;  // DOSSIER/ATCD_DIABETE
+    std::optional<bool> t21;       // DOSSIER/ATCD_T21
+    std::optional<bool> tobacco;   // DOSSIER/TABAC (read), TRIPLO-TEST/TABAC and DOSSIER/TABAC (written)
+    std::optional<bool> folates;   // DOSSIER/B9
+    std::optional<bool> nftn;      // DOSSIER/ATCD_NFTN
     Origin origin = Origin::Caucasien; // TRIPLO-TEST/ORIGINE
 };
 // "1" Asiatique, "2" Autre, anything else Caucasien.
