@@ -669,6 +669,7 @@ void TestConsent::printing()
 
 void TestConsent::printedSignatureIsToday()
 {
+    // Opened on 22/09/2009, a week after the ultrasound.
     Fixture f;
     f.open();
     int prints = 0;
@@ -680,14 +681,15 @@ void TestConsent::printedSignatureIsToday()
         qunsetenv("VELMARINE_PRINT_DIR");
         return readPrintIn(folder).image;
     };
-    const QImage printed = print();
-    QVERIFY(!printed.isNull());
-    // The page read back is the one signed today (22/09/2009), not on the ultrasound's day.
-    QLabel* signature = f.sheet->findChild<QLabel*>(QStringLiteral("label_sign_1"));
-    signature->setText(QStringLiteral("Fait le 22/09/2009       Signature : . . . . . . . "));
-    QVERIFY(print() == printed);
-    signature->setText(QStringLiteral("Fait le 15/09/2009       Signature : . . . . . . . "));
-    QVERIFY(print() != printed);
+    const QImage today = print();
+    QVERIFY(!today.isNull());
+    // Printed the next day: signed that day on paper.
+    clock_service::setFixed(QDateTime(QDate(2009, 9, 23), QTime(9, 0)));
+    const QImage nextDay = print();
+    QCOMPARE(f.text("label_sign_1"), QStringLiteral("Fait le 23/09/2009       Signature : . . . . . . . "));
+    QVERIFY(nextDay != today);
+    clock_service::setFixed(QDateTime(QDate(2009, 9, 22), QTime(11, 0)));
+    QVERIFY(print() == today);
 }
 
 void TestConsent::auditQuestions()

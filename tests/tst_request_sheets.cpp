@@ -725,11 +725,13 @@ void TestRequestSheets::printedDateIsToday()
 {
     QFETCH(QString, kind);
     QFETCH(QString, command);
-    // Printed on 15/06/2009 for a record measured on 28/05/2009.
+    // Opened on 15/06/2009 for a record measured on 28/05/2009.
     SheetFixture f;
     defineHeader(f);
     const auto sheet = makeSheet(kind, f);
     sheet->openSheet();
+    QLabel* placeLine = label(sheet.get(), QStringLiteral("Label_localite"));
+    QCOMPARE(placeLine->text(), QStringLiteral("Lyon le 15/06/2009"));
     int prints = 0;
     auto print = [&] {
         const QString folder = f.sandbox.path(QStringLiteral("prints%1").arg(++prints));
@@ -739,15 +741,19 @@ void TestRequestSheets::printedDateIsToday()
         qunsetenv("VELMARINE_PRINT_DIR");
         return testsupport::readPrintIn(folder).image;
     };
-    const QImage printed = print();
-    QVERIFY(!printed.isNull());
-    // The page read back is the one whose place line reads today's date; the measurement
-    // date would print otherwise.
-    QLabel* placeLine = label(sheet.get(), QStringLiteral("Label_localite"));
-    placeLine->setText(QStringLiteral("Lyon le 15/06/2009"));
-    QVERIFY(print() == printed);
-    placeLine->setText(QStringLiteral("Lyon le 28/05/2009"));
-    QVERIFY(print() != printed);
+    const QImage today = print();
+    QVERIFY(!today.isNull());
+    // Left open overnight, printed the next day: the paper reads that day, and so does the
+    // request's stored date.
+    clock_service::setFixed(QDateTime(QDate(2009, 6, 16), QTime(9, 0)));
+    const QImage nextDay = print();
+    QCOMPARE(placeLine->text(), QStringLiteral("Lyon le 16/06/2009"));
+    const char* section = kind == QLatin1String("triplo") ? "ORDO_TRIPLO" : kind == QLatin1String("diabete") ? "ORDO_DIABETE" : "ORDO_MORPHO";
+    QCOMPARE(stored(f, section, "DATE"), QStringLiteral("16/06/2009"));
+    QVERIFY(nextDay != today);
+    // Printed again on the first day: the same page as then.
+    clock_service::setFixed(QDateTime(QDate(2009, 6, 15), QTime(11, 0)));
+    QVERIFY(print() == today);
 }
 
 QTEST_MAIN(TestRequestSheets)

@@ -361,8 +361,11 @@ bool ConsentSheet::save()
 
 void ConsentSheet::printSheet()
 {
-    if (m_parametersKnown)
+    if (m_parametersKnown) {
         save();
+        // Signed the day it is printed, even when it was opened the day before.
+        setLabel("label_sign_1", doctorSignature(clock_service::today()));
+    }
     QString error;
     const printing::FormPrint printed = printing::askAndPrintForm(m_page, windowTitle(), &error);
     if (printed == printing::FormPrint::Cancelled)

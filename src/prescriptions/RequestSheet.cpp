@@ -150,7 +150,7 @@ void RequestSheet::openSheet()
 
     const PregnancySnapshot s = m_record.snapshot();
     m_chosenDate.clear();
-    m_block.place->setText(placeAndDate(readPlace(config), signingDate()));
+    showPlaceLine();
     if (m_patient)
         m_patient->setText(patientLine(s.TITRE, s.Nom, s.Prenom, s.dt_DDN, m_spec.comma));
     fillBody(s);
@@ -259,8 +259,16 @@ void RequestSheet::setAidsHidden(bool hidden)
         setBoxed(box, !hidden);
 }
 
+void RequestSheet::showPlaceLine()
+{
+    m_block.place->setText(placeAndDate(readPlace(m_record.configFolder()), signingDate()));
+}
+
 void RequestSheet::print()
 {
+    // A sheet left open overnight is printed with the day it is printed.
+    if (m_chosenDate.isEmpty())
+        showPlaceLine();
     setAidsHidden(true);
     QString error;
     const printing::FormPrint result = printing::askAndPrintForm(m_page, windowTitle(), &error);

@@ -95,6 +95,8 @@ protected:
 
 private:
     void fillRequestLines();
+    // The place line: the stored place, then the signing date.
+    void showPlaceLine();
     bool saveRequestLines();
     void setAidsHidden(bool hidden);
 
