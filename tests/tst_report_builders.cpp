@@ -310,6 +310,8 @@ private slots:
 
     void htmlEscapesFieldValues_data();
     void htmlEscapesFieldValues();
+    void htmlTripleTestWindow_data();
+    void htmlTripleTestWindow();
     void plainReportsKeepFieldValues();
 
     void fileNames_data();
@@ -671,6 +673,27 @@ void TestReportBuilders::htmlEscapesFieldValues()
         QVERIFY(!text.contains(raw));
         QVERIFY(text.startsWith(QStringLiteral("<HTML><HEAD>\r\n<TITLE>Calcul du Risque int&eacute;gr&eacute; de TRISOMIE</TITLE>\r\n")));
     }
+}
+
+void TestReportBuilders::htmlTripleTestWindow_data()
+{
+    QTest::addColumn<QDate>("ddg");
+    QTest::addColumn<QString>("line");
+    // The calendar's window, 14 weeks to 17 weeks 6 days of amenorrhoea.
+    QTest::newRow("autumn 2026") << QDate(2026, 9, 28)
+                                 << "<TR><TD>Date du Triplo Test</TD><TD>28/12/2026 (au plus tôt le 21/12/2026, au plus tard le 17/01/2027)</TD>";
+    QTest::newRow("month end") << QDate(2024, 1, 31)
+                               << "<TR><TD>Date du Triplo Test</TD><TD>30/04/2024 (au plus tôt le 24/04/2024, au plus tard le 21/05/2024)</TD>";
+}
+
+void TestReportBuilders::htmlTripleTestWindow()
+{
+    QFETCH(QDate, ddg);
+    QFETCH(QString, line);
+    ReportSnapshot s = fullSerum();
+    s.ultrasoundStartOfPregnancy = ddg;
+    const QString html = windows1252::decode(reports::htmlBeforeTripleTest(s));
+    QVERIFY2(html.contains(line), qPrintable(html));
 }
 
 void TestReportBuilders::plainReportsKeepFieldValues()

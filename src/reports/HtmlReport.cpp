@@ -1,5 +1,6 @@
 #include "reports/HtmlReport.h"
 
+#include "calendar/GestationalDates.h"
 #include "model/TextForms.h"
 #include "reports/ReportAdvice.h"
 #include "reports/ReportForms.h"
@@ -90,8 +91,8 @@ QStringList htmlBeforeTripleTestLines(const ReportSnapshot& s)
             + QStringLiteral("%) </B></TD>"),
         QStringLiteral("<TR><td colspan=2><HR></td></tr>"),
         QStringLiteral("<TR><TD>Date du Triplo Test</TD><TD>") + dateText(textforms::addMonths(ddg, 3))
-            + QStringLiteral(" (au plus tôt le ") + dateText(ddg.addDays(12 * 7)) + QStringLiteral(", au plus tard le ")
-            + dateText(ddg.addDays(15 * 7)) + QStringLiteral(")</TD>"),
+            + QStringLiteral(" (au plus tôt le ") + dateText(calendar::tripleTestWindow(ddg).first)
+            + QStringLiteral(", au plus tard le ") + dateText(calendar::tripleTestWindow(ddg).last) + QStringLiteral(")</TD>"),
         QStringLiteral("<TR><TD>Date de la Morphologie</TD><TD>A partir du ") + dateText(ddg.addDays(20 * 7)) + QStringLiteral("</TD>"),
         QStringLiteral("</TABLE>"),
         QStringLiteral("<HR><CENTER>"),
