@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -87,6 +88,44 @@ bool isReadableFile(const QString& path)
 {
     struct stat st {};
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString linkEscape(const QString& folder, const QString& root)
+{
+    if (root.isEmpty())
+        return {};
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (realRoot.isEmpty())
+        return {};
+    const QString cleanRoot = QDir::cleanPath(QDir(root).absolutePath());
+    const QString cleanFolder = QDir::cleanPath(QDir(folder).absolutePath());
+    if (cleanFolder == cleanRoot)
+        return {};
+    if (!cleanFolder.startsWith(cleanRoot + QLatin1Char('/')))
+        return named(QStringLiteral("Ce dossier n'est pas dans le dossier de travail"), folder);
+    QString current = cleanRoot;
+    for (const QString& part : cleanFolder.mid(cleanRoot.size() + 1).split(QLatin1Char('/'))) {
+        current += QLatin1Char('/') + part;
+        const QFileInfo info(current);
+        if (!info.isSymLink()) {
+            if (!info.exists())
+                break; // the rest is still to be created, as real folders
+            continue;
+        }
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty() || !liesWithin(target, realRoot))
+            return named(QStringLiteral("Le lien symbolique mène hors du dossier de travail"), current);
+    }
+    return {};
+}
+
+bool liesWithin(const QString& path, const QString& folder)
+{
+    const QString realPath = QFileInfo(path).canonicalFilePath();
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (realPath.isEmpty() || realFolder.isEmpty())
+        return false;
+    return realPath == realFolder || realPath.startsWith(realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/'));
 }
 
 } // namespace filechecks
