@@ -99,6 +99,7 @@ void TstRecordsPatientFolder::linksOnTheWay_data()
     QTest::newRow("patient folder leading outside") << patient << true;
     QTest::newRow("DATA moved within the work folder") << "DATA" << false;
     QTest::newRow("patient folder within the work folder") << patient << false;
+    QTest::newRow("the work folder itself reached through a link") << "" << false;
 }
 
 void TstRecordsPatientFolder::linksOnTheWay()
@@ -110,10 +111,17 @@ void TstRecordsPatientFolder::linksOnTheWay()
     QVERIFY(QDir(work.path()).mkpath("DATA"));
     const QString target = leadsOut ? elsewhere.path() : work.filePath("ARCHIVES");
     QVERIFY(QDir().mkpath(target));
-    if (link == "DATA")
-        QVERIFY(QDir(work.filePath("DATA")).removeRecursively());
-    QVERIFY(QFile::link(target, work.filePath(link)));
-    const auto r = runPatientFolderStep(work.filePath("DATA"), "DUPONT", "MARIE", QDate(1980, 3, 12), kNow);
+    QString data = work.filePath("DATA");
+    if (link.isEmpty()) {
+        // The work folder the user chose is itself a link: the rule starts below it.
+        QVERIFY(QFile::link(work.path(), elsewhere.filePath("travail")));
+        data = elsewhere.filePath("travail/DATA");
+    } else {
+        if (link == "DATA")
+            QVERIFY(QDir(work.filePath("DATA")).removeRecursively());
+        QVERIFY(QFile::link(target, work.filePath(link)));
+    }
+    const auto r = runPatientFolderStep(data, "DUPONT", "MARIE", QDate(1980, 3, 12), kNow);
     if (!leadsOut) {
         QVERIFY2(r.ok(), qPrintable(r.error));
         QVERIFY(QFileInfo::exists(r.folder + "/_INDEX.INI"));

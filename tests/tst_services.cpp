@@ -322,32 +322,42 @@ void tst_Services::calculatorSearch()
 void tst_Services::nothingOpensSaysSo_data()
 {
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("fileManager");
     QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("boxes");
     const QStringList tried{"openDocument /d/f.rtf", "openWith /d/f.rtf"};
-    QTest::newRow("folder shown") << QStringLiteral("yes") << tried + QStringList{"exploreFolder /d"};
-    QTest::newRow("folder not shown") << QStringLiteral("no") << tried;
+    QTest::newRow("folder shown") << QStringLiteral("yes") << true << tried + QStringList{"exploreFolder /d"} << 1;
+    QTest::newRow("folder not shown") << QStringLiteral("no") << true << tried << 1;
+    QTest::newRow("no file manager either") << QStringLiteral("yes") << false << tried + QStringList{"exploreFolder /d"} << 2;
 }
 
 void tst_Services::nothingOpensSaysSo()
 {
     QFETCH(QString, answer);
+    QFETCH(bool, fileManager);
     QFETCH(QStringList, calls);
+    QFETCH(int, boxes);
     desktop::RecordingDesktopGuard guard;
     prompts::ScriptedPromptGuard prompts;
     guard->setOpenDocumentResult(false);
     guard->setOpenWithResult(false);
+    guard->setExploreFolderResult(fileManager);
     prompts->queue(answer);
     QVERIFY(!desktop::shellOpen(QStringLiteral("/d/f.rtf")));
     QCOMPARE(guard->calls(), calls);
-    QCOMPARE(prompts->records().size(), 1);
+    QCOMPARE(prompts->records().size(), boxes);
+    if (boxes == 2)
+        QCOMPARE(prompts->records().last().text, QStringLiteral("Aucun gestionnaire de fichiers ne peut afficher ce dossier :\n/d"));
     QCOMPARE(prompts->records().first().text,
              QStringLiteral("Aucun programme ne peut ouvrir ce fichier :\n/d/f.rtf\n\nAfficher le dossier qui le contient ?"));
     // The editors the notes and memos use say so the same way.
     guard->clear();
+    prompts->clear();
     guard->setOpenInTextEditorResult(false);
     prompts->queue(QStringLiteral("no"));
     QVERIFY(!desktop::openText(QStringLiteral("/p/velmarine_notes.txt")));
-    QVERIFY(prompts->records().last().text.contains(QStringLiteral("\n/p/velmarine_notes.txt\n")));
+    QCOMPARE(prompts->records().size(), 1);
+    QVERIFY(prompts->records().first().text.contains(QStringLiteral("\n/p/velmarine_notes.txt\n")));
 }
 
 void tst_Services::execArguments_data()

@@ -168,8 +168,10 @@ bool sayUnopened(const QString& path, bool opened)
                                        "Afficher le dossier qui le contient ?")
                             .arg(path),
                         QStringLiteral("Ouverture impossible"), prompts::Icon::Warning, prompts::Buttons::YesNo)
-        == prompts::Answer::Yes)
-        service().exploreFolder(folder);
+            == prompts::Answer::Yes
+        && !service().exploreFolder(folder))
+        prompts::msgBox(QStringLiteral("Aucun gestionnaire de fichiers ne peut afficher ce dossier :\n") + folder,
+                        QStringLiteral("Ouverture impossible"), prompts::Icon::Warning);
     return false;
 }
 

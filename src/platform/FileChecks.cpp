@@ -97,26 +97,31 @@ QString linkEscape(const QString& folder, const QString& root)
     const QString realRoot = QFileInfo(root).canonicalFilePath();
     if (realRoot.isEmpty())
         return {};
-    const QString cleanRoot = QDir::cleanPath(QDir(root).absolutePath());
-    const QString cleanFolder = QDir::cleanPath(QDir(folder).absolutePath());
-    if (cleanFolder == cleanRoot)
+    // The deepest part of the folder that is there (the rest is still to be made, as folders).
+    QString probe = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(probe) && !QFileInfo(probe).isSymLink()) {
+        const QString parent = QFileInfo(probe).path();
+        if (parent == probe)
+            return {};
+        probe = parent;
+    }
+    const QString real = QFileInfo(probe).canonicalFilePath();
+    if (!real.isEmpty() && liesWithin(real, realRoot))
         return {};
-    if (!cleanFolder.startsWith(cleanRoot + QLatin1Char('/')))
-        return named(QStringLiteral("Ce dossier n'est pas dans le dossier de travail"), folder);
-    QString current = cleanRoot;
-    for (const QString& part : cleanFolder.mid(cleanRoot.size() + 1).split(QLatin1Char('/'))) {
+    // The link that leads out: the first one on the way whose own folder is still inside.
+    const QStringList parts = probe.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current;
+    for (const QString& part : parts) {
+        const QString parent = current.isEmpty() ? QStringLiteral("/") : current;
         current += QLatin1Char('/') + part;
         const QFileInfo info(current);
-        if (!info.isSymLink()) {
-            if (!info.exists())
-                break; // the rest is still to be created, as real folders
+        if (!info.isSymLink() || !liesWithin(parent, realRoot))
             continue;
-        }
         const QString target = info.canonicalFilePath();
         if (target.isEmpty() || !liesWithin(target, realRoot))
             return named(QStringLiteral("Le lien symbolique mène hors du dossier de travail"), current);
     }
-    return {};
+    return named(QStringLiteral("Ce dossier n'est pas dans le dossier de travail"), folder);
 }
 
 bool liesWithin(const QString& path, const QString& folder)
