@@ -398,6 +398,8 @@ void tst_Services::defaultApplication_data()
                                                 << "" << "editor";
     QTest::newRow("an added association") << "[Added Associations]\napplication/rtf=editor.desktop;\n" << "" << "editor";
     QTest::newRow("declared by an application") << "" << "" << "cached";
+    QTest::newRow("a terminal program without a terminal passed over")
+        << "[Default Applications]\napplication/rtf=vi.desktop;editor.desktop\n" << "" << "editor";
     QTest::newRow("removed association") << "[Removed Associations]\napplication/rtf=cached.desktop;\n" << "" << "";
 }
 
@@ -409,7 +411,7 @@ void tst_Services::defaultApplication()
     QTemporaryDir dir;
     const QString bin = dir.filePath(QStringLiteral("bin"));
     QDir().mkpath(bin);
-    for (const char* name : {"writer", "editor", "cached", "hidden"}) {
+    for (const char* name : {"writer", "editor", "cached", "hidden", "vi"}) {
         QFile f(bin + QLatin1Char('/') + QLatin1String(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -430,13 +432,14 @@ void tst_Services::defaultApplication()
     entry(system, "cached");
     entry(system, "hidden", "Hidden=true\n");
     entry(system, "gone");
+    entry(system, "vi", "Terminal=true\n");
     QFile::remove(bin + QStringLiteral("/gone"));
     testsupport::writeBytes(system + QStringLiteral("/mimeinfo.cache"), "[MIME Cache]\napplication/rtf=cached.desktop;\n");
     if (!userList.isEmpty())
         testsupport::writeBytes(dir.filePath(QStringLiteral("config/mimeapps.list")), userList.toUtf8());
     if (!systemList.isEmpty())
         testsupport::writeBytes(system + QStringLiteral("/mimeapps.list"), systemList.toUtf8());
-    const QList<QByteArray> names{"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+    const QList<QByteArray> names{"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS", "PATH"};
     QList<QByteArray> saved;
     for (const QByteArray& name : names)
         saved << qgetenv(name.constData());
@@ -444,6 +447,7 @@ void tst_Services::defaultApplication()
     qputenv("XDG_CONFIG_DIRS", dir.filePath(QStringLiteral("etc")).toUtf8());
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
     qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("usr/share")).toUtf8());
+    qputenv("PATH", bin.toUtf8()); // no terminal here
     const desktop::Command command = desktop::defaultCommand(QStringLiteral("application/rtf"), QStringLiteral("/p/n.rtf"));
     for (qsizetype i = 0; i < names.size(); ++i)
         saved.at(i).isNull() ? qunsetenv(names.at(i).constData()) : qputenv(names.at(i).constData(), saved.at(i));

@@ -160,7 +160,13 @@ Command entryCommand(const QString& id, const QString& file)
                                                                      : QStandardPaths::findExecutable(words.first());
     if (program.isEmpty() || !QFileInfo(program).isExecutable())
         return {};
-    return {program, words.mid(1)};
+    if (entry.value(QStringLiteral("Terminal")) != QLatin1String("true"))
+        return {program, words.mid(1)};
+    // A program of the terminal shows nothing started alone: it runs in the desktop's terminal.
+    const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+    if (terminal.isEmpty())
+        return {};
+    return {terminal, QStringList{QStringLiteral("-e"), program} + words.mid(1)};
 }
 
 } // namespace

@@ -28,7 +28,8 @@ QStringList applicationFolders();
 // The command that opens `file` of MIME type `mimeType` with the first usable application the
 // associations name for it (the defaults, then the added associations, then the applications
 // that declare the type); an application whose entry is hidden or whose program is missing is
-// passed over. Empty when none is found.
+// passed over, and so is a terminal program without the desktop's terminal
+// (x-terminal-emulator), in which it runs otherwise. Empty when none is found.
 Command defaultCommand(const QString& mimeType, const QString& file);
 
 // defaultCommand for the file's type as the MIME database gives it (for a folder,
