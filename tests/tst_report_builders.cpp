@@ -589,10 +589,16 @@ void TestReportBuilders::valuesWithLineBreaksStayOnTheirLine_data()
     QTest::newRow("LF") << QStringLiteral("\n");
     QTest::newRow("CR") << QStringLiteral("\r");
     QTest::newRow("line separator") << QString(QChar(0x2028));
+    // Other control characters: a terminal or an importing program would act on them.
+    QTest::newRow("escape sequence") << QStringLiteral("\x1b");
+    QTest::newRow("tab and bell") << QStringLiteral("\t\a");
+    QTest::newRow("C1 control and DEL") << QString(QChar(0x9b)) + QChar(0x7f);
+    QTest::newRow("NUL") << QString(QChar(0));
 }
 
-// A value holding a line break (pasted into a field, stored in a record) never shifts the lines
-// of the HPRIM file or of the text report: the importing program reads them by number.
+// A value holding a line break or another control character (pasted into a field, stored in a
+// record) never shifts the lines of the HPRIM file or of the text report, which the importing
+// program reads by number, and no control character reaches it.
 void TestReportBuilders::valuesWithLineBreaksStayOnTheirLine()
 {
     QFETCH(QString, breakText);
@@ -602,6 +608,8 @@ void TestReportBuilders::valuesWithLineBreaksStayOnTheirLine()
     s.statusMSG = breakText + QStringLiteral("Enregistrée");
     s.Age = QStringLiteral("35") + breakText + QStringLiteral("ans");
     const QByteArray bytes = reports::hprimFile(s);
+    for (const char c : bytes)
+        QVERIFY2(uchar(c) >= 0x20 ? uchar(c) != 0x7f : (c == '\r' || c == '\n'), qPrintable(QString::number(uchar(c))));
     QCOMPARE(bytes.count('\n'), 52);
     QCOMPARE(bytes.count('\r'), 52);
     const QStringList lines = fileLines(bytes);
