@@ -203,7 +203,10 @@ void TestCalendarLogic::personalLeave_data()
     QTest::newRow("triplets") << "1" << "3" << "16/04/2024" << "02/04/2024" << "04/03/2025" << "01/04/2025";
     QTest::newRow("triplets, pare 4") << "4" << "3" << "16/04/2024" << "02/04/2024" << "04/03/2025" << "01/04/2025";
     QTest::newRow("ten fetuses") << "3" << "10" << "16/04/2024" << "02/04/2024" << "04/03/2025" << "01/04/2025";
-    QTest::newRow("fetuses empty") << "2" << "" << "16/04/2024" << "02/04/2024" << "04/03/2025" << "01/04/2025";
+    // A count of foetuses that is no number is one child, not triplets.
+    QTest::newRow("fetuses empty") << "2" << "" << "20/08/2024" << "06/08/2024" << "10/12/2024" << "07/01/2025";
+    QTest::newRow("fetuses deux") << "1" << "deux" << "20/08/2024" << "06/08/2024" << "10/12/2024" << "07/01/2025";
+    QTest::newRow("fetuses 02") << "1" << "02" << "09/07/2024" << "25/06/2024" << "04/03/2025" << "01/04/2025";
 }
 
 void TestCalendarLogic::personalLeave()

@@ -108,6 +108,8 @@ private slots:
     void firstNameListLeavesTheKeyboard_data();
     void firstNameListLeavesTheKeyboard();
     void firstNameChosenWithArrows();
+    void typedCounts_data();
+    void typedCounts();
 
     void tabOrder();
     void sliderKeys_data();
@@ -553,6 +555,56 @@ void TstDataEntry::folderPromptAboveTree()
     auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
     QVERIFY(list);
     QVERIFY(label->mapTo(&dialog, QPoint(0, label->height())).y() <= list->mapTo(&dialog, QPoint(0, 0)).y());
+}
+
+// ---- Counts: pregnancies, births, foetuses ----
+
+void TstDataEntry::typedCounts_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");     // the field's text once left
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("Geste 3") << "Geste" << "3" << "3" << false;
+    QTest::newRow("Geste 02 is 2") << "Geste" << "02" << "2" << false;
+    QTest::newRow("Geste deux") << "Geste" << "deux" << "1" << true;
+    QTest::newRow("Geste emptied") << "Geste" << "" << "1" << true;
+    QTest::newRow("Geste 0") << "Geste" << "0" << "1" << true;
+    QTest::newRow("Pare 0") << "Pare" << "0" << "0" << false;
+    QTest::newRow("Pare 2.5") << "Pare" << "2.5" << "1" << true;
+    QTest::newRow("foetuses 2") << "NombreFoetus" << "2" << "2" << false;
+    QTest::newRow("foetuses emptied") << "NombreFoetus" << "" << "1" << true;
+    QTest::newRow("foetuses deux") << "NombreFoetus" << "deux" << "1" << true;
+    QTest::newRow("foetuses -1") << "NombreFoetus" << "-1" << "1" << true;
+}
+
+// What is not a whole number is refused with a message naming the field, and the previous
+// count comes back: "" or "deux" foetuses never give the leave of triplets.
+void TstDataEntry::typedCounts()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(bool, refused);
+    Window win;
+    auto* combo = win.panel.findChild<QComboBox*>(field);
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), QStringLiteral("1"));
+    if (refused)
+        win.service().queue(QStringLiteral("ok"));
+    combo->setFocus(Qt::TabFocusReason);
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(combo->lineEdit(), typed);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(combo->currentText(), kept);
+    const QList<prompts::PromptRecord>& shown = win.service().records();
+    QCOMPARE(shown.size(), refused ? 1 : 0);
+    if (refused) {
+        QVERIFY2(shown.first().text.contains(QStringLiteral("n'est pas un nombre entier")), qPrintable(shown.first().text));
+        QCOMPARE(shown.first().title, field == QStringLiteral("NombreFoetus") ? QStringLiteral("Nombre de foetus") : field);
+    }
+    QVERIFY(win.service().failures().isEmpty());
 }
 
 QTEST_MAIN(TstDataEntry)

@@ -16,6 +16,8 @@ private slots:
     void emphasis();
     void everyRoutineInLoadOrder();
     void captionStyles();
+    void historyDates_data();
+    void historyDates();
     void glycaemia_data();
     void glycaemia();
     void fastingGlycaemiaKeys();
@@ -98,6 +100,30 @@ void TestDossierRules::glycaemia_data()
     QTest::newRow("second point stops") << "1.4.2" << 1.4 << true;
     QTest::newRow("empty") << "" << 0.0 << false;
     QTest::newRow("default 0") << "0" << 0.0 << false;
+}
+
+void TestDossierRules::historyDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("date");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("year") << "2005" << true;
+    QTest::newRow("month") << "03/2005" << true;
+    QTest::newRow("short month") << "3/2005" << true;
+    QTest::newRow("day") << "12/03/2005" << true;
+    QTest::newRow("blanks around") << " 2005 " << true;
+    QTest::newRow("town") << "Bron" << false;
+    QTest::newRow("month 13") << "13/2005" << false;
+    QTest::newRow("31 February") << "31/02/2005" << false;
+    QTest::newRow("two-digit year") << "12/03/05" << false;
+    QTest::newRow("words around a year") << "en 2005" << false;
+}
+
+void TestDossierRules::historyDates()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, date);
+    QCOMPARE(isHistoryDate(text), date);
 }
 
 void TestDossierRules::glycaemia()

@@ -128,6 +128,7 @@ private slots:
     void postLoadGlycaemia_data();
     void postLoadGlycaemia();
     void gridEditorWritesAndMoves();
+    void gridDateTakesOnlyDates();
     void closingSavesAndShowsTheMainWindow();
     void savedAfterTheMainWindow();
     void addressWritesAtOnce();
@@ -342,6 +343,34 @@ void TestDossierWindow::gridEditorWritesAndMoves()
     QCOMPARE(stored(QStringLiteral("GROSSESSE_1"), QStringLiteral("MODE"), pr.record), QStringLiteral("VB"));
     // A cell nobody typed in is not written.
     QCOMPARE(stored(QStringLiteral("GROSSESSE_3"), QStringLiteral("NOTE"), pr.record), QStringLiteral("<absent>"));
+}
+
+// A town typed in the date column is refused: the cell gets back what it held, the editor stays.
+void TestDossierWindow::gridDateTakesOnlyDates()
+{
+    Program pr;
+    DossierWindow* w = pr.open();
+    QTableWidget* grid = w->widgets().TAB_OBS;
+    QLineEdit* editor = w->widgets().SaisieTEXT;
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    grid->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Bron"));
+    pr.p.prompts->queue(QStringLiteral("ok"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(pr.p.prompts->records().size(), 1);
+    QCOMPARE(pr.p.prompts->records().first().text,
+             QStringLiteral("Date : \"Bron\" n'est pas une date (jj/mm/aaaa, mm/aaaa ou aaaa)."));
+    QCOMPARE(grid->currentColumn(), 1);
+    QCOMPARE(grid->item(1, 1)->text(), QString());
+    QCOMPARE(editor->text(), QString());
+    QTest::keyClicks(editor, QStringLiteral("03/2005"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(grid->currentColumn(), 2);
+    QCOMPARE(pr.p.prompts->records().size(), 1);
+    w->close();
+    QCOMPARE(stored(QStringLiteral("GROSSESSE_1"), QStringLiteral("DATE"), pr.record), QStringLiteral("03/2005"));
+    QVERIFY(pr.p.prompts->failures().isEmpty());
 }
 
 void TestDossierWindow::closingSavesAndShowsTheMainWindow()

@@ -35,6 +35,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QDateEdit>
 #include <QtTest>
 
 using namespace testsupport;
@@ -194,9 +195,11 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
     FollowUpWindow* sheet = openSheet(p, form);
     QVERIFY(sheet);
     QVERIFY(sheet->isVisible());
-    QVERIFY(child<QWidget>(sheet, "frameMAIN")->isHidden());
-    child<QCheckBox>(sheet, "c_perdue")->click();
+    // A new sheet follows the patient: "Perdue de vue" is not ticked, the details are shown.
+    QVERIFY(!child<QCheckBox>(sheet, "c_perdue")->isChecked());
     QVERIFY(!child<QWidget>(sheet, "frameMAIN")->isHidden());
+    // No delivery date until one is given.
+    QCOMPARE(child<QDateEdit>(sheet, "Dt_Date")->text().trimmed(), QString());
     child<QRadioButton>(sheet, "GO_3")->click();
     child<QRadioButton>(sheet, "AO_0")->click();
     QVERIFY(!child<QWidget>(sheet, "frameCARYO")->isHidden());
@@ -211,7 +214,7 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
 
     const QString file = form.state().recordFile;
     const QString s = QStringLiteral("FICHE SUIVI");
-    QCOMPARE(ini(s, QStringLiteral("DOSSIER"), file), QStringLiteral("Suivie|0|"));
+    QCOMPARE(ini(s, QStringLiteral("DOSSIER"), file), QStringLiteral("OK|0|"));
     // A conception by "IA": its tag, no character of its own.
     QCOMPARE(ini(s, QStringLiteral("GROSSESSE"), file), QStringLiteral("3|0|000"));
     QCOMPARE(ini(s, QStringLiteral("AMNIOCENTESE"), file), QStringLiteral("0||100"));
@@ -219,7 +222,7 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
     QCOMPARE(ini(s, QStringLiteral("ISSUE DE GROSSESSE"), file), QStringLiteral("A terme|11|0000"));
     QCOMPARE(ini(s, QStringLiteral("NOUVEAUNE SEXE"), file), QStringLiteral("1||01000"));
     QCOMPARE(ini(s, QStringLiteral("COMMENTAIRE"), file), QStringLiteral("ligne 1|ligne 2"));
-    QCOMPARE(ini(s, QStringLiteral("ACCOUCHEMENT_DATE"), file), QStringLiteral("04/05/2009"));
+    QCOMPARE(ini(s, QStringLiteral("ACCOUCHEMENT_DATE"), file), QString());
     const followup::SuiviFields before = sheet->fields();
 
     sheet->command(QStringLiteral("mnuZORVEL"))->trigger();
@@ -257,27 +260,29 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
 
 void TestFollowUpWindow::lostToFollowUp_data()
 {
-    QTest::addColumn<bool>("clickTwice");
+    QTest::addColumn<bool>("click");
     QTest::addColumn<QString>("dossier");
-    QTest::newRow("untouched") << false << "OK|1|";
+    QTest::newRow("untouched") << false << "OK|0|";
     QTest::newRow("ticked by a click") << true << "Perdue de vue|1|";
 }
 
 void TestFollowUpWindow::lostToFollowUp()
 {
-    QFETCH(bool, clickTwice);
+    QFETCH(bool, click);
     QFETCH(QString, dossier);
     ReadyProgram p(false);
     Form1 form;
     FollowUpWindow* sheet = openSheet(p, form);
     QVERIFY(sheet);
-    if (clickTwice) {
+    if (click)
         child<QCheckBox>(sheet, "c_perdue")->click();
-        child<QCheckBox>(sheet, "c_perdue")->click();
-    }
     sheet->command(QStringLiteral("mnuSAVE"))->trigger();
     QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("DOSSIER"), form.state().recordFile), dossier);
     const QStringList lines = sheet->texteSUIVI().split(QStringLiteral("\r\n"));
+    if (!click) {
+        QVERIFY(!lines.contains(QStringLiteral("    » PERDUE DE VUE")));
+        return;
+    }
     QCOMPARE(lines.mid(lines.size() - 3), (QStringList{QString(), QStringLiteral("    » PERDUE DE VUE"), QString()}));
     QCOMPARE(lines.size(), 9);
 }
@@ -325,7 +330,6 @@ void TestFollowUpWindow::htmlPageOnClipboard()
     Form1 form;
     FollowUpWindow* sheet = openSheet(p, form);
     QVERIFY(sheet);
-    child<QCheckBox>(sheet, "c_perdue")->click();
     sheet->command(QStringLiteral("mnuHTML"))->trigger();
     const QString path = p.work + QStringLiteral("/") + form.state().recordName + QStringLiteral("(suivi).htm");
     QVERIFY(QFile::exists(path));
@@ -358,6 +362,7 @@ void TestFollowUpWindow::rightToolbarClipAndPrint()
     QVERIFY(!sheet->isModified());
     child<QCheckBox>(sheet, "c_perdue")->click(); // a value of the sheet like any other
     QVERIFY(sheet->isModified());
+    child<QCheckBox>(sheet, "c_perdue")->click();
     child<QRadioButton>(sheet, "AO_2")->click();
     QVERIFY(sheet->isModified());
 
@@ -487,7 +492,6 @@ void TestFollowUpWindow::sentToRealServer()
     Form1 form;
     FollowUpWindow* sheet = openSheet(p, form);
     QVERIFY(sheet);
-    child<QCheckBox>(sheet, "c_perdue")->click();
     // A line holding a lone "." would end the data early without dot-stuffing.
     child<QPlainTextEdit>(sheet, "txtNOTE")->setPlainText(QStringLiteral("Suites simples.\n.\n.fin"));
     const QString summary = sheet->texteSUIVI();
@@ -539,7 +543,7 @@ void TestFollowUpWindow::sentToRealServer()
              QByteArray("FROM moi@cabinet.test\nTO labo@bio.test copie@cabinet.test\nAUTH moi\nTLS yes\n"));
     // Once the mail window is gone the sheet is saved.
     QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("DOSSIER"), form.state().recordFile),
-             QStringLiteral("Suivie|0|"));
+             QStringLiteral("OK|0|"));
 }
 
 void TestFollowUpWindow::recipientRefusedByScriptedServer()

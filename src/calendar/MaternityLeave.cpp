@@ -21,8 +21,10 @@ LeaveWeeks leaveWeeks(const QString& pare, const QString& nombreFoetus)
         w = {-8, -10, 18, 22};
     else
         w = {-6, -8, 10, 14};
-    if (nombreFoetus != QStringLiteral("1")) {
-        if (nombreFoetus == QStringLiteral("2"))
+    // A count that is no number ("", "deux") is one child, as a blank record's.
+    const long long foetuses = textforms::parseWhole(nombreFoetus).value_or(1);
+    if (foetuses >= 2) {
+        if (foetuses == 2)
             w.prenatal = -12, w.prenatalPatho = -14;
         else
             w.prenatal = -24, w.prenatalPatho = -26;

@@ -185,3 +185,19 @@ QDateTime FrenchDateEdit::dateTimeFromText(const QString& text) const
         return QDateTime(parsed.date, QTime(0, 0));
     return QDateEdit::dateTimeFromText(text);
 }
+
+void FrenchDateEdit::allowBlank()
+{
+    m_blankAllowed = true;
+    setSpecialValueText(QStringLiteral(" "));
+}
+
+void FrenchDateEdit::clearBlank()
+{
+    setDate(minimumDate());
+}
+
+QDate FrenchDateEdit::enteredDate() const
+{
+    return m_blankAllowed && date() == minimumDate() ? QDate() : date();
+}

@@ -11,6 +11,13 @@ class FrenchDateEdit : public QDateEdit {
 public:
     explicit FrenchDateEdit(QWidget* parent = nullptr);
 
+    // A field that may hold no date: it shows blank until a date is given (its minimum date
+    // stands for "none"); clearBlank() empties it again.
+    void allowBlank();
+    void clearBlank();
+    // The date given, or an invalid date while the field is blank.
+    QDate enteredDate() const;
+
     // True while the field shows typed text not yet taken.
     bool isTyping() const { return m_typing; }
     // Takes the typed text: the date changes (its rules run), or a message tells why the text
@@ -30,5 +37,6 @@ private:
     void showDateText();
 
     bool m_typing = false;
+    bool m_blankAllowed = false;
     bool m_autoSeparator = false;
 };

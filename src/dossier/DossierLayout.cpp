@@ -261,10 +261,11 @@ void buildGlucose(QWidget* parent, DossierWidgets& w)
     row->addWidget(w.Combo1, 1);
     w.cadre_OMS_fait = frame(w.Frame6, "cadre_OMS_fait", QString());
     auto* og = new QGridLayout(w.cadre_OMS_fait);
-    w.DTPicker1 = named(new FrenchDateEdit(w.cadre_OMS_fait), "DTPicker1");
+    auto* glucoseDate = named(new FrenchDateEdit(w.cadre_OMS_fait), "DTPicker1");
     // The test's date is not stored: blank until the user gives one, never a made-up date.
-    w.DTPicker1->setSpecialValueText(QStringLiteral(" "));
-    w.DTPicker1->setDate(w.DTPicker1->minimumDate());
+    glucoseDate->allowBlank();
+    glucoseDate->clearBlank();
+    w.DTPicker1 = glucoseDate;
     w.glycemie_a_jeun = lineEdit(w.cadre_OMS_fait, "glycemie_a_jeun", 6);
     w.glycemie_post_charge = lineEdit(w.cadre_OMS_fait, "glycemie_post_charge", 6);
     og->addWidget(new QLabel(QStringLiteral("Date"), w.cadre_OMS_fait), 0, 0);

@@ -1,6 +1,8 @@
 #include "dossier/ObstetricGridEditor.h"
 
 
+#include "platform/Prompts.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,9 +44,11 @@ ObstetricGridEditor::ObstetricGridEditor(QTableWidget* grid, QLineEdit* editor)
             item(m_grid, c.row, c.column)->setText(text);
     });
     // A click on another cell while the editor is shown moves it there.
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] {
-        if (m_editor->isVisible() && !m_placing)
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int previousColumn) {
+        if (m_editor->isVisible() && !m_placing) {
+            acceptLeftCell({previousRow, previousColumn});
             place();
+        }
     });
 }
 
@@ -113,15 +117,39 @@ void ObstetricGridEditor::place()
     m_placing = true;
     m_editor->setGeometry(r);
     m_editor->setText(cell->text());
+    m_placedText = cell->text();
     m_placing = false;
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+bool ObstetricGridEditor::acceptLeftCell(GridCell cell)
+{
+    if (cell.column != kDateColumn || cell.row < 1)
+        return true;
+    QTableWidgetItem* left = item(m_grid, cell.row, cell.column);
+    if (isHistoryDate(left->text()))
+        return true;
+    const QString refused = left->text();
+    left->setText(m_placedText);
+    if (current() == cell) {
+        m_placing = true;
+        m_editor->setText(m_placedText);
+        m_placing = false;
+    }
+    prompts::msgBox(historyDateRefusal(refused), QStringLiteral("Antécédents obstétricaux"), prompts::Icon::Warning);
+    return false;
 }
 
 bool ObstetricGridEditor::editorKey(int key, Qt::KeyboardModifiers modifiers)
 {
     const int rows = m_grid->rowCount();
     const GridCell c = current();
+    const bool move = key == Qt::Key_Backtab || key == Qt::Key_Tab || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (move && !acceptLeftCell(c)) {
+        m_editor->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && (modifiers & Qt::ControlModifier)))
         moveTo(previousColumn(c, kColumns));
     else if (key == Qt::Key_Tab)
@@ -155,6 +183,7 @@ bool ObstetricGridEditor::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Leaving the editor validates the cell: the next one becomes current.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_placing) {
+            acceptLeftCell(current());
             m_placing = true;
             const GridCell next = nextCell(current(), m_grid->rowCount(), kColumns);
             m_grid->setCurrentCell(next.row, next.column);

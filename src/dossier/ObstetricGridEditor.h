@@ -5,6 +5,7 @@
 #include "dossier/ObstetricGrid.h"
 
 #include <QObject>
+#include <QString>
 
 class QLineEdit;
 class QTableWidget;
@@ -31,10 +32,14 @@ protected:
 private:
     void place();
     bool editorKey(int key, Qt::KeyboardModifiers modifiers);
+    // The cell left holds what its column takes; otherwise a message says why and the cell gets
+    // back the text it had when the editor came to it. False when refused.
+    bool acceptLeftCell(GridCell cell);
 
     QTableWidget* m_grid;
     QLineEdit* m_editor;
     bool m_placing = false;
+    QString m_placedText; // the current cell's text when the editor came to it
 };
 
 } // namespace dossier

@@ -78,8 +78,8 @@ FollowUpWindow::FollowUpWindow(OpenRecord& record, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     buildMenus();
-    // Loading: the delivery date starts six weeks back, then the record's sheet is restored.
-    m_date->setDate(clock_service::today().addDays(-42));
+    // Loading: the delivery date is blank until given, then the record's sheet is restored.
+    m_date->clearBlank();
     restore();
     inputwatch::watchInputs(this, [this] { putIntoRecord(); });
     setFixedSize(sizeHint());
@@ -119,7 +119,7 @@ void FollowUpWindow::build()
     m_patient = frame("framePATIENTE", QStringLiteral("Patiente"), QStringLiteral("OK"));
     auto* patientLayout = new QVBoxLayout(m_patient);
     m_perdue = check("c_perdue", QStringLiteral("Perdue de vue"));
-    m_perdue->setChecked(true);
+    // A new sheet follows the patient: "lost to follow-up" is the user's to tick.
     m_nom = new QLabel(m_patient);
     m_nom->setObjectName(QStringLiteral("NOM"));
     m_sero = new QLabel(m_patient);
@@ -236,6 +236,7 @@ void FollowUpWindow::build()
     QGroupBox* delivery = frame("Frame1", QStringLiteral("&Accouchement"), {});
     auto* dl = new QFormLayout(delivery);
     m_date = new FrenchDateEdit(delivery);
+    m_date->allowBlank();
     m_date->setObjectName(QStringLiteral("Dt_Date"));
     dl->addRow(QStringLiteral("Date"), m_date);
     m_lieu = new QComboBox(delivery);
@@ -294,7 +295,6 @@ void FollowUpWindow::build()
     m_note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     commentLayout->addWidget(m_note);
     grid->addWidget(m_comment, 2, 2);
-    m_main->hide();
 
     // Reactions
     connect(m_perdue, &QAbstractButton::clicked, this, &FollowUpWindow::onPerdue);
@@ -607,7 +607,7 @@ SuiviFields FollowUpWindow::fields() const
     f.NPrenom = m_prenom->currentText();
     f.Npoids = m_poids->text();
     f.note = m_note->toPlainText();
-    f.delivery = m_date->date();
+    f.delivery = m_date->enteredDate();
     f.lieu = m_lieu->currentText();
     return f;
 }
@@ -703,7 +703,10 @@ void FollowUpWindow::restore()
         m_note->setPlainText(r.note);
         m_prenom->setEditText(r.NPrenom);
         const auto date = textforms::parseDate(file.text(kSection, QStringLiteral("ACCOUCHEMENT_DATE")));
-        m_date->setDate(date ? *date : clock_service::today().addDays(-42));
+        if (date)
+            m_date->setDate(*date);
+        else
+            m_date->clearBlank();
         m_lieu->setEditText(file.text(kSection, QStringLiteral("ACCOUCHEMENT_LIEU")));
     }
     m_restoring = false;

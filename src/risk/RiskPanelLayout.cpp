@@ -3,6 +3,7 @@
 #include "risk/RiskPanel.h"
 
 #include "core/ComboTyping.h"
+#include "core/CountField.h"
 #include "core/FrenchDateEdit.h"
 #include "core/HeldWidth.h"
 #include "core/ListFiles.h"
@@ -173,6 +174,9 @@ QGroupBox* RiskPanel::buildPatientFrame()
     m_w.Geste = makeCombo(frame, "Geste", oneToTen(), true);
     m_w.Pare = makeCombo(frame, "Pare", oneToTen(), true);
     m_w.NombreFoetus = makeCombo(frame, "NombreFoetus", oneToTen(), true);
+    countfield::hold(m_w.Geste, QStringLiteral("Geste"), 1, 99);
+    countfield::hold(m_w.Pare, QStringLiteral("Pare"), 0, 99);
+    countfield::hold(m_w.NombreFoetus, QStringLiteral("Nombre de foetus"), 1, 10);
 
     m_w.Frame3 = makeFrame(frame, "Frame3", QStringLiteral("&ATCD T21"));
     m_w.atcd_T21_Oui = new QRadioButton(QStringLiteral("&Oui"), m_w.Frame3);
