@@ -53,6 +53,8 @@ void TestLettersMain::categoryCommands()
     writeBytes(templates + QStringLiteral("/BIO suivi.rtf"), "{\\rtf1\\ansi Suivi\\par}");
     writeBytes(templates + QStringLiteral("/BIO notes.txt"), "notes");
     writeBytes(templates + QStringLiteral("/LTR confrere.rtf"), "{\\rtf1\\ansi Lettre\\par}");
+    writeBytes(templates + QStringLiteral("/GEN medecin.rtf"), "{\\rtf1\\ansi Confr\\'e8re\\par}");
+    writeBytes(templates + QStringLiteral("/CER arret.rtf"), "{\\rtf1\\ansi Arr\\'eat\\par}");
 
     // A blank record has no street nor town: both are asked once, and kept in the main window.
     p.prompts->queueText(QStringLiteral("2 rue Basse"));
@@ -74,6 +76,14 @@ void TestLettersMain::categoryCommands()
     form.command(QStringLiteral("mnuL_L"))->trigger();
     QCOMPARE(listed(window->templateList()), QStringList{"LTR confrere.rtf"});
     QCOMPARE(window->letterPane()->toPlainText(), QStringLiteral("Lettre"));
+    // The key a caption names opens what the caption says.
+    QTest::keyRelease(&form, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(listed(window->templateList()), QStringList{"GEN medecin.rtf"});
+    QVERIFY(form.command(QStringLiteral("mnuL_G"))->text().contains(QStringLiteral("CTRL+MAJ+G")));
+    QTest::keyRelease(&form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(listed(window->templateList()), QStringList{"CER arret.rtf"});
+    QVERIFY(form.command(QStringLiteral("mnuL_C"))->text().contains(QStringLiteral("CTRL+MAJ+C")));
+    QVERIFY(!form.command(QStringLiteral("mnu_Ordo_CAL"))->text().contains(QStringLiteral("CTRL+MAJ")));
     QCOMPARE(p.prompts->failures().size(), 0);
 }
 

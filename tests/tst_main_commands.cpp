@@ -60,7 +60,8 @@ void TestMainCommands::ctrlShiftKeys_data()
     QTest::newRow("T is not assigned") << int(Qt::Key_T) << QString() << QStringLiteral("84 n'est pas affectée");
     QTest::newRow("the key of ? shows the help")
         << int(Qt::Key_Comma) << QStringLiteral("TOUCHES RAPIDES MAJ + ?")
-        << QStringLiteral("B = Biologie\r\nC = Certificat\r\nE = Echo\r\nI = Info\r\nL = Lettre\r\nO = Ordonnances\r\nS = Secrétatriat");
+        << QStringLiteral("B = Biologie\r\nC = Certificat\r\nE = Echo\r\nG = Médecin traitant\r\nI = Info\r\nL = Lettre\r\n"
+                          "M = Morpho\r\nO = Ordonnances\r\nR = Résultat\r\nS = Secrétatriat");
 }
 
 void TestMainCommands::ctrlShiftKeys()

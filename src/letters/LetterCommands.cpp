@@ -37,7 +37,7 @@ LetterCommands::LetterCommands(OpenRecord& record, RecordCommands& commands, std
             open(pattern);
         });
     }
-    for (QChar key : QStringLiteral("BCEILMORS")) {
+    for (QChar key : QStringLiteral("BCEGILMORS")) {
         const LetterFilter filter = shortcutFilter(key);
         connectCommand(record.command(QStringLiteral("CtrlShift+") + key), this,
                        [this, filter] { open(filter.pattern, filter.mask); });

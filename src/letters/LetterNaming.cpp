@@ -51,7 +51,7 @@ QString withoutRtf(const QString& fileName)
 LetterFilter shortcutFilter(QChar letter)
 {
     const QChar c = letter.toUpper();
-    if (QStringLiteral("BCELORS").contains(c))
+    if (QStringLiteral("BCEGLORS").contains(c))
         return {QString(c) + QLatin1Char('*'), {}};
     if (c == QLatin1Char('I'))
         return {QStringLiteral("info *"), {}};

@@ -183,7 +183,7 @@ void Form1::buildMenus()
 {
     mainmenus::build(this);
     // The Ctrl+Shift+letter keys are commands of their own, disabled until the letters answer.
-    for (QChar key : QStringLiteral("BCEILMORS1")) {
+    for (QChar key : QStringLiteral("BCEGILMORS1")) {
         auto* a = new QAction(this);
         a->setObjectName(QStringLiteral("CtrlShift+") + key);
         a->setEnabled(false);

@@ -268,8 +268,10 @@ void Form1::onKeyRelease(QKeyEvent* event)
         return;
     if (key == Qt::Key_Comma || key == Qt::Key_Question) {
         prompts::msgBox(QStringList{QStringLiteral("B = Biologie"), QStringLiteral("C = Certificat"),
-                                    QStringLiteral("E = Echo"), QStringLiteral("I = Info"), QStringLiteral("L = Lettre"),
-                                    QStringLiteral("O = Ordonnances"), QStringLiteral("S = Secrétatriat")}
+                                    QStringLiteral("E = Echo"), QStringLiteral("G = Médecin traitant"),
+                                    QStringLiteral("I = Info"), QStringLiteral("L = Lettre"), QStringLiteral("M = Morpho"),
+                                    QStringLiteral("O = Ordonnances"), QStringLiteral("R = Résultat"),
+                                    QStringLiteral("S = Secrétatriat")}
                             .join(QStringLiteral("\r\n")),
                         QStringLiteral("TOUCHES RAPIDES MAJ + ?"));
         return;

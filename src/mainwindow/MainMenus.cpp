@@ -70,10 +70,10 @@ const QList<Menu>& menuBar()
             {"mnuSUIVI", "Fiche de &Suivi", "F9"},
         }, {}},
         {"mnu_LETTRES", "&Courrier", false, {
-            {"mnu_Ordo_CAL", "&Calendrier Gestationnel => CTRL+MAJ+C", ""},
+            {"mnu_Ordo_CAL", "&Calendrier Gestationnel", ""},
             {"mnuL_B", "Surveillance &Biologie (CTRL+MAJ+B)", ""},
             {"mnuL_E", "Demande &Echographies (CTRL+MAJ+E)", ""},
-            {"mnuL_C", "&Certificats Médicaux (CTRL+MAJ+E)", "Ctrl+E"},
+            {"mnuL_C", "&Certificats Médicaux (CTRL+MAJ+C)", "Ctrl+E"},
             {"mnuL_L", "&Lettres aux confrères (CTRL+MAJ+L)", ""},
             {"mnuL_G", "Courrier au Médecin &traitant (CTRL+MAJ+G)", ""},
             {"mnuL_R", "Envoi de &Résultat au patient (CTRL+MAJ+R)", ""},
