@@ -121,6 +121,10 @@ int main(int argc, char** argv)
     }
     readShape("64 columns x 1,000 rows", wide + "}");
     readShape("200,000 empty paragraphs", "{\\rtf1\\ansi " + QByteArray("\\par\r\n").repeated(200000) + "}");
+    // A small PNG (1 x 1 pixel) as a word processor embeds it, 20,000 times.
+    const QByteArray dot = "{\\pict\\pngblip\\picw1\\pich1 89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                           "1f15c4890000000d49444154789c6360f8cf00000301010018dd8db00000000049454e44ae426082}";
+    readShape("20,000 small pictures", "{\\rtf1\\ansi " + (dot + " x\\par\r\n").repeated(20000) + "}");
 
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())

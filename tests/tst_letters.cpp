@@ -9,6 +9,7 @@
 #include "letters/MacroFill.h"
 #include "letters/StarterTemplates.h"
 #include "letters/MacroTable.h"
+#include "letters/RtfPane.h"
 #include "letters/SourceReplace.h"
 #include "platform/Clock.h"
 #include "platform/RtfReader.h"
@@ -19,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -71,6 +73,7 @@ class TestLetters : public QObject {
     Q_OBJECT
 private slots:
     void starterTemplates();
+    void largeFileNotShownInAPane();
     void replaceAll_data();
     void replaceAll();
     void macroTable();
@@ -377,6 +380,29 @@ void TestLetters::leaveMacrosFollowTheParity()
     QCOMPARE(valueOf(table, "<DATE_CONGES>"), conges);
     QCOMPARE(valueOf(table, "<DATE_CONGESPATHO>"), congesPatho);
     QCOMPARE(valueOf(table, "<DATE_REPRISE>"), reprise);
+}
+
+// A letter too large to read at once is not shown: the window never stalls on a file of the folder.
+void TestLetters::largeFileNotShownInAPane()
+{
+    using namespace testsupport;
+    Sandbox sandbox;
+    prompts::ScriptedPromptGuard prompts;
+    const QString small = sandbox.path(QStringLiteral("petit.rtf"));
+    const QString large = sandbox.path(QStringLiteral("grand.rtf"));
+    writeBytes(small, "{\\rtf1\\ansi Bonjour\\par}");
+    writeBytes(large, "{\\rtf1\\ansi " + QByteArray("\\par\r\n").repeated(500000) + "}");
+    QTextEdit pane;
+    QVERIFY(letters::loadRtfInto(&pane, small));
+    QCOMPARE(pane.toPlainText(), QStringLiteral("Bonjour"));
+    prompts->queue(QStringLiteral("ok"));
+    QVERIFY(!letters::loadRtfInto(&pane, large));
+    QCOMPARE(pane.toPlainText(), QStringLiteral("Bonjour"));
+    QCOMPARE(prompts->records().size(), 1);
+    QVERIFY(prompts->records().first().text.startsWith(
+        QStringLiteral("Ce document est trop volumineux pour être affiché ici (2,9 Mo, 2 Mo au plus)")));
+    QVERIFY(prompts->records().first().text.endsWith(large));
+    QVERIFY(prompts->failures().isEmpty());
 }
 
 QTEST_MAIN(TestLetters)

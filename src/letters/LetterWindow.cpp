@@ -4,6 +4,7 @@
 
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
+#include "letters/RtfPane.h"
 #include "letters/LetterNaming.h"
 #include "letters/LetterPage.h"
 #include "letters/MacroFill.h"
@@ -38,18 +39,6 @@ void fillList(QListWidget* list, const QString& folder, const QString& pattern)
         list->addItems(paths::listFiles(folder, pattern));
 }
 
-// Loads an RTF file into the pane; false, with the reason shown, when it cannot be read.
-bool loadInto(QTextEdit* pane, const QString& path)
-{
-    QString error;
-    const std::optional<QByteArray> bytes = filechecks::readRegularFile(path, &error);
-    if (!bytes) {
-        prompts::msgBox(error, QString(), prompts::Icon::Error);
-        return false;
-    }
-    rtf::read(*bytes, pane->document());
-    return true;
-}
 
 } // namespace
 
@@ -219,14 +208,14 @@ void LetterWindow::chooseTemplate()
     const QListWidgetItem* item = m_templates->currentItem();
     if (!item)
         return;
-    if (loadInto(m_text, paths::join(m_record.state().templatesFolder, item->text())))
+    if (loadRtfInto(m_text, paths::join(m_record.state().templatesFolder, item->text())))
         m_courrier.Remplir_MODELE(*m_text->document());
 }
 
 void LetterWindow::chooseSaved()
 {
     if (const QListWidgetItem* item = m_saved->currentItem())
-        loadInto(m_text, paths::join(letterFolder(), item->text()));
+        loadRtfInto(m_text, paths::join(letterFolder(), item->text()));
 }
 
 QString LetterWindow::print()

@@ -2,6 +2,7 @@
 
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
+#include "letters/RtfPane.h"
 #include "letters/LetterNaming.h"
 #include "letters/TemplateInsertions.h"
 #include "platform/Desktop.h"
@@ -37,18 +38,6 @@ namespace letters {
 using prompts::Icon;
 
 namespace {
-
-bool loadRtf(QTextEdit* pane, const QString& path)
-{
-    QString error;
-    const std::optional<QByteArray> bytes = filechecks::readRegularFile(path, &error);
-    if (!bytes) {
-        prompts::msgBox(error, QString(), Icon::Error);
-        return false;
-    }
-    rtf::read(*bytes, pane->document());
-    return true;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -268,7 +257,7 @@ void TemplateWindow::openWindow()
     // Without a designated header template nothing is loaded or created.
     if (!m_header.isEmpty()) {
         if (paths::fileExists(m_header))
-            loadRtf(m_headerPane, m_header);
+            loadRtfInto(m_headerPane, m_header);
         else
             wholefile::write(m_header, rtf::write(*m_headerPane->document()));
     }
@@ -311,7 +300,7 @@ void TemplateWindow::chooseTemplate()
     }
     m_current = paths::join(m_record.state().templatesFolder, item->text());
     setWindowTitle(QStringLiteral("Traitement du Modèle => ") + item->text());
-    if (loadRtf(m_text, m_current)) {
+    if (loadRtfInto(m_text, m_current)) {
         m_modified = false;
         m_textFilled = false;
         showPreview(false);
@@ -367,7 +356,7 @@ void TemplateWindow::preview()
     if (m_current.isEmpty() || (holdsTemplate() && !save()))
         return;
     // The edited source is read back as the template it now is.
-    if (m_sourceShown && !loadRtf(m_text, m_current))
+    if (m_sourceShown && !loadRtfInto(m_text, m_current))
         return;
     m_sourceShown = false;
     m_preview->setDocument(m_text->document()->clone(m_preview));
@@ -414,7 +403,7 @@ void TemplateWindow::newTemplate()
     m_pattern = name + QStringLiteral(".RTF");
     m_current = paths::join(m_record.state().templatesFolder, name + QStringLiteral(".RTF"));
     if (!m_header.isEmpty() && paths::fileExists(m_header))
-        loadRtf(m_text, m_header);
+        loadRtfInto(m_text, m_header);
     else
         prompts::msgBox(m_header, QStringLiteral("Fichier gabarit d'entête non trouvé !"), Icon::Warning);
     save();
@@ -486,7 +475,7 @@ void TemplateWindow::designateHeader()
         != prompts::Answer::Ok)
         return;
     m_header = paths::join(m_record.state().templatesFolder, item->text());
-    loadRtf(m_headerPane, m_header);
+    loadRtfInto(m_headerPane, m_header);
     ApiRegKey::write(QStringLiteral("ENTETE"), m_header);
 }
 
