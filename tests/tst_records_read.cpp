@@ -63,6 +63,7 @@ private slots:
     void init() { QTest::failOnWarning(QRegularExpression(".*")); }
 
     void missingFileGivesDefaults();
+    void datesMissingBesideAStart();
     void olderLayout();
     void identityFromRecordName();
     void identityWinsOverOlderPlace();
@@ -83,6 +84,18 @@ private slots:
     void longValueWhole();
 };
 
+// A record made by hand with a start of pregnancy only: the last period and the expected
+// delivery follow from it, not from the measurement's date or today's.
+void TstRecordsRead::datesMissingBesideAStart()
+{
+    const LoadedRecord r = loadUntouched("[T21]\r\nDOSSIER=BERNARD\r\nDate de R\xe9" "f\xe9rence=10/12/2026\r\n"
+                                         "DDG=20/09/2026\r\n");
+    QVERIFY(r.errors.isEmpty());
+    QCOMPARE(r.ddg, std::optional<QDate>(QDate(2026, 9, 20)));
+    QCOMPARE(r.dateDR, std::optional<QDate>(QDate(2026, 9, 6)));
+    QCOMPARE(r.datePresumeeAccouchement, QStringLiteral("20/06/2027"));
+}
+
 void TstRecordsRead::missingFileGivesDefaults()
 {
     const LoadedRecord r = loadUntouched({}, false);
@@ -92,7 +105,8 @@ void TstRecordsRead::missingFileGivesDefaults()
     QCOMPARE(r.dateDR, std::optional<QDate>(kToday));
     QCOMPARE(r.cyclesReguliers, std::optional<bool>(true));
     QCOMPARE(r.ddg, std::optional<QDate>(kToday.addDays(14)));
-    QCOMPARE(r.datePresumeeAccouchement, QString("15/09/2009"));
+    // The expected delivery of the start of pregnancy, nine months on; never today's date.
+    QCOMPARE(r.datePresumeeAccouchement, kToday.addDays(14).addMonths(9).toString(QStringLiteral("dd/MM/yyyy")));
     QVERIFY(api_Profiles::isNul(r.recordName));
     QCOMPARE(r.recordName.size(), 255);
     QVERIFY(r.nom.isEmpty() && r.prenom.isEmpty() && r.titre.isEmpty() && r.code.isEmpty());

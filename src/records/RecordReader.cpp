@@ -1,5 +1,7 @@
 #include "records/RecordReader.h"
 
+#include "model/RiskTexts.h"
+
 #include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "model/IniText.h"
@@ -157,11 +159,17 @@ LoadedRecord readRecord(const QByteArray& bytes, const LoadContext& before)
 
     r.dateReference = in.date(k::T21, k::DateReference, today);
     const QDate measurementDate = r.dateReference.value_or(before.measurementDate);
-    r.dateDR = in.date(k::T21, k::DateDR, measurementDate);
+    // Without a stored last period, the one of a stored start of pregnancy (14 days before it)
+    // rather than the measurement's date, which would put the period after the conception.
+    const std::optional<QDate> storedStart = textforms::parseDate(in.raw(k::T21, k::DDG, QString()));
+    r.dateDR = in.date(k::T21, k::DateDR, storedStart ? storedStart->addDays(-14) : measurementDate);
     const QDate lastPeriod = r.dateDR.value_or(before.lastPeriodDate);
     r.cyclesReguliers = in.checkBox(k::T21, k::CR, true);
     r.ddg = in.date(k::T21, k::DDG, lastPeriod.isValid() ? lastPeriod.addDays(14) : QDate());
-    r.datePresumeeAccouchement = in.text(k::T21, k::DatePresumeeAccouchement, textforms::dateText(today));
+    // Without a stored expected delivery date, the one of the start of pregnancy: never today's.
+    const QDate start = r.ddg.value_or(QDate());
+    r.datePresumeeAccouchement =
+        in.text(k::T21, k::DatePresumeeAccouchement, start.isValid() ? risktexts::deliveryDateText(start) : QString());
     // A stored name goes through the same rule as a built one: it becomes a file name and a
     // section and key of the history and statistics files.
     r.recordName = safeName(in.raw(k::T21, k::RecordName, QString()));
