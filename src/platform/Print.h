@@ -2,6 +2,7 @@
 // Printing a window as it looks on screen, and the printer shared by the run.
 // With the environment variable VELMARINE_PRINT_DIR set, every print becomes a PDF file in
 // that folder instead of a printer job (tests, checking a sheet without paper).
+#include <QPixmap>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -33,7 +34,21 @@ QString printerName(QPrinter& printer);
 // at the screen's logical resolution, as 1440 twips per inch map them), from the top-left
 // corner of the printable area; an image larger than the page is shrunk to fit. Uses
 // sharedPrinter() when `printer` is null. False, with a reason in `error`, on failure.
+// Printing leaves the screen's aids out of the image: the caret, the focus frame and the
+// selection of the field being typed in (which keeps its focus, selection and text).
 bool printWidgetImage(QWidget* w, QPrinter* printer = nullptr, QString* error = nullptr);
+
+// Prints a form laid out by its layouts (not a fixed sheet) with its whole content, laid out
+// again for the print at the width of the printer's page (or its least width when wider: the
+// page then takes it smaller) and the height that width gives, whatever size and scroll
+// position it has on screen; the screen's aids left out as above.
+bool printLaidOutToPage(QWidget* form, QPrinter* printer = nullptr, QString* error = nullptr);
+
+// The image `printWidgetImage` prints of `w`: without caret, focus frame nor selection.
+QPixmap printImageOf(QWidget* w);
+
+// The size a form takes on a page `pageWidth` pixels wide at its own resolution.
+QSize pageWidthLayout(QWidget* form, qreal pageWidth);
 
 // Where an image of `logicalSize` pixels at `screenDpi` goes on a page whose printable area is
 // `page` in printer pixels at `printerDpi`.
