@@ -145,6 +145,7 @@ private slots:
     void savedAfterTheMainWindow();
     void addressWritesAtOnce();
     void saveFailureReportedOnceWithThePath();
+    void writeFailureNamesTheRecordOnce();
     void earlierVersionKeepsEveryKey();
     void hiddenRecordDiscarded_data();
     void hiddenRecordDiscarded();
@@ -447,6 +448,24 @@ void TestDossierWindow::saveFailureReportedOnceWithThePath()
     QVERIFY(pr.form.isModified());
 }
 
+// A record that cannot be written (a link to a file elsewhere now has its name): the message
+// names it once.
+void TestDossierWindow::writeFailureNamesTheRecordOnce()
+{
+    Program pr;
+    DossierWindow* w = pr.open();
+    w->widgets().tabac.marked->click();
+    const QString elsewhere = pr.p.sandbox.path(QStringLiteral("elsewhere.T21"));
+    QVERIFY(QFile::rename(pr.record, elsewhere));
+    QVERIFY(QFile::link(elsewhere, pr.record));
+    pr.p.prompts->clear();
+    w->widgets().mnuCLOSE->trigger();
+    QCOMPARE(pr.p.prompts->records().size(), 1);
+    const QString text = pr.p.prompts->records().at(0).text;
+    QVERIFY2(text.startsWith(QStringLiteral("Impossible d'écrire dans le fichier : ") + pr.record), qPrintable(text));
+    QVERIFY2(text.count(pr.record) == 1, qPrintable(text));
+}
+
 void TestDossierWindow::earlierVersionKeepsEveryKey()
 {
     Program pr;
@@ -639,7 +658,7 @@ void TestDossierWindow::refreshKeyKeepsTheLineTyped_data()
 {
     QTest::addColumn<QString>("field");
     for (const char* name : {"RUE", "VILLE", "Poids_INITIAL", "TA_INITIALE", "glycemie_post_charge", "maladies", "TTT",
-                             "DTPicker1", "DATE_RHO"})
+                             "DTPicker1", "DATE_RHO", "SaisieTEXT"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -656,7 +675,7 @@ void TestDossierWindow::refreshKeyKeepsTheLineTyped()
     d.RHESUS.other->click();
     d.chk_RHO->click();
     auto* edit = w->findChild<QWidget*>(field);
-    QVERIFY(edit && edit->isVisible());
+    QVERIFY(edit);
     const auto shown = [edit] {
         if (auto* line = qobject_cast<QLineEdit*>(edit))
             return line->text();
@@ -664,7 +683,10 @@ void TestDossierWindow::refreshKeyKeepsTheLineTyped()
             return date->findChild<QLineEdit*>()->text();
         return qobject_cast<QPlainTextEdit*>(edit)->toPlainText();
     };
-    edit->setFocus(Qt::TabFocusReason);
+    if (field == QStringLiteral("SaisieTEXT"))
+        d.TAB_OBS->setFocus(Qt::TabFocusReason); // the grid's editor comes over its cell
+    else
+        edit->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), edit);
     QTest::keyClicks(edit, QStringLiteral("1503"));
     const QString typed = shown();
