@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -125,6 +126,17 @@ QString outOfReach(QWidget* w, QWidget* window)
     return {};
 }
 
+// A label of one line of plain text narrower than its text.
+bool cutOnOneLine(const QLabel* label)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || label->wordWrap() || text.contains(QLatin1Char('\n')) || Qt::mightBeRichText(text)
+        || !label->pixmap().isNull())
+        return false;
+    const int room = label->contentsRect().width() - 2 * label->margin() - 2 * qMax(0, label->indent());
+    return label->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) > room + 1;
+}
+
 using Prepare = std::function<void(QWidget*)>;
 
 } // namespace
@@ -227,6 +239,8 @@ void TestWindowFit::windowFitsTheScreen()
         // A control the layout gave less than its least size shows its text cut.
         if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->width() < button->minimumSizeHint().width())
             unreachable << button->text() + QStringLiteral(" is cut");
+        if (auto* label = qobject_cast<QLabel*>(w); label && cutOnOneLine(label))
+            unreachable << label->objectName() + QStringLiteral(" shows \"%1\" cut").arg(label->text());
         if (auto* tabs = qobject_cast<QTabBar*>(w); tabs && tabs->width() < tabs->minimumSizeHint().width())
             unreachable << w->objectName() + QStringLiteral(" hides tabs");
     }
