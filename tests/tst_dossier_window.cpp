@@ -646,7 +646,12 @@ void TestDossierWindow::printIsTheWholeRecordWhateverTheWindow()
     QVERIFY(area);
     QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const int scrolled = area->verticalScrollBar()->value();
+    const QSize shown = w->widgets().client->size();
     const PrintedPage small = printed(w);
+    // The window is left as the user had it.
+    QCOMPARE(w->widgets().client->size(), shown);
+    QCOMPARE(area->verticalScrollBar()->value(), scrolled);
     QVERIFY(opened.loaded && small.loaded);
     QCOMPARE(small.pages, 1);
     QVERIFY(small.image == opened.image);
