@@ -79,7 +79,6 @@ QString createPrintFile(const QString& path)
     return {};
 }
 
-
 // While a form is printed, what only the screen needs is left out of its image: the text
 // caret, the focus frame and the selection of a field. The field keeps its focus, its
 // selection and its text: it sees no focus change (no editing finished, no cell moved on).
@@ -187,6 +186,27 @@ bool printImage(const QPixmap& image, qreal screenDpi, QPrinter& target, QString
     return true;
 }
 
+// The image printed of `w`: without caret, focus frame nor selection.
+QPixmap printImageOf(QWidget* w)
+{
+    if (!w)
+        return {};
+    const ScreenAidsHidden hidden(w);
+    return w->grab();
+}
+
+// The size a form takes on a page `pageWidth` pixels wide at its own resolution: the page's
+// width (its least width when wider) and the height that width gives.
+QSize pageWidthLayout(QWidget* form, qreal pageWidth)
+{
+    const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
+    const int width = qMax(qCeil(pageWidth), least.width());
+    int height = form->hasHeightForWidth() ? form->heightForWidth(width) : -1;
+    if (height <= 0)
+        height = form->sizeHint().height();
+    return QSize(width, qMax(height, least.height()));
+}
+
 } // namespace
 
 QPrinter& sharedPrinter()
@@ -247,14 +267,6 @@ QRectF imageRectOnPage(const QSizeF& logicalSize, qreal screenDpi, qreal printer
     return QRectF(page.topLeft(), size);
 }
 
-QPixmap printImageOf(QWidget* w)
-{
-    if (!w)
-        return {};
-    const ScreenAidsHidden hidden(w);
-    return w->grab();
-}
-
 bool printWidgetImage(QWidget* w, QPrinter* printer, QString* error)
 {
     if (!w)
@@ -262,16 +274,6 @@ bool printWidgetImage(QWidget* w, QPrinter* printer, QString* error)
     QPrinter& target = printer ? *printer : sharedPrinter();
     ensurePdfTarget(target);
     return printImage(printImageOf(w), w->logicalDpiX(), target, error);
-}
-
-QSize pageWidthLayout(QWidget* form, qreal pageWidth)
-{
-    const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
-    const int width = qMax(qCeil(pageWidth), least.width());
-    int height = form->hasHeightForWidth() ? form->heightForWidth(width) : -1;
-    if (height <= 0)
-        height = form->sizeHint().height();
-    return QSize(width, qMax(height, least.height()));
 }
 
 bool printLaidOutToPage(QWidget* form, QPrinter* printer, QString* error)

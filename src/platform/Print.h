@@ -2,7 +2,6 @@
 // Printing a window as it looks on screen, and the printer shared by the run.
 // With the environment variable VELMARINE_PRINT_DIR set, every print becomes a PDF file in
 // that folder instead of a printer job (tests, checking a sheet without paper).
-#include <QPixmap>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -43,12 +42,6 @@ bool printWidgetImage(QWidget* w, QPrinter* printer = nullptr, QString* error = 
 // page then takes it smaller) and the height that width gives, whatever size and scroll
 // position it has on screen; the screen's aids left out as above.
 bool printLaidOutToPage(QWidget* form, QPrinter* printer = nullptr, QString* error = nullptr);
-
-// The image `printWidgetImage` prints of `w`: without caret, focus frame nor selection.
-QPixmap printImageOf(QWidget* w);
-
-// The size a form takes on a page `pageWidth` pixels wide at its own resolution.
-QSize pageWidthLayout(QWidget* form, qreal pageWidth);
 
 // Where an image of `logicalSize` pixels at `screenDpi` goes on a page whose printable area is
 // `page` in printer pixels at `printerDpi`.
