@@ -215,12 +215,6 @@ void TestWindowFit::windowFitsTheScreen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
     QCOMPARE(opened->screen(), target);
-    if (qEnvironmentVariableIsSet("FITDBG")) {
-        auto* area = opened->findChild<QScrollArea*>();
-        qDebug() << opened->geometry() << opened->frameGeometry() << opened->windowHandle()->frameMargins() << available
-                 << (area ? area->viewport()->size() : QSize()) << (area ? area->widget()->size() : QSize())
-                 << (area ? area->verticalScrollBar()->maximum() : -1) << opened->maximumSize();
-    }
     QVERIFY2(available.contains(opened->frameGeometry()),
              qPrintable(QStringLiteral("%1 x %2 at %3, %4")
                             .arg(opened->frameGeometry().width())
