@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -133,6 +134,7 @@ private slots:
     void gridEvents();
     void printing_data();
     void printing();
+    void everyCellShowsItsWholeText();
 };
 
 void TestCalendarWindow::startUpCreatesNoWindow()
@@ -522,6 +524,30 @@ void TestCalendarWindow::printing()
     QVERIFY(f.window()->isVisible());
     QVERIFY(!f.form->isVisible());
     QCOMPARE(f.labelText("Label_med_1"), QStringLiteral("Dr ROUX"));
+}
+
+// A cell's text is drawn whole in its column, "Consultation Anesthésiste" included: the sheet
+// printed as shown cuts no word.
+void TestCalendarWindow::everyCellShowsItsWholeText()
+{
+    CalendarFixture f;
+    f.openCalendar();
+    int longTexts = 0;
+    for (const char* name : {"MSFlexGrid1", "MSFlexGrid2"}) {
+        const QTableWidget* g = f.grid(name);
+        // The text's room: the column less the focus margins on both sides and the grid line.
+        const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1;
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QTableWidgetItem* item = g->item(r, c);
+                if (!item || item->text().isEmpty())
+                    continue;
+                const int width = QFontMetrics(item->font()).horizontalAdvance(item->text());
+                QVERIFY2(width <= g->columnWidth(c) - margins, qPrintable(item->text()));
+                longTexts += item->text() == QStringLiteral("Consultation Anesthésiste");
+            }
+    }
+    QCOMPARE(longTexts, 1);
 }
 
 QTEST_MAIN(TestCalendarWindow)

@@ -2,6 +2,7 @@
 // window, the risk-factor emphasis, the dependent frames, the typing rules, the address fields,
 // its save after the main window's, a save failure, a record of the earlier program version,
 // and the hidden window discarded when another record becomes current.
+#include "PrintedPage.h"
 #include "ReadyProgram.h"
 #include "TestSupport.h"
 
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -107,6 +110,16 @@ bool emphasised(const QGroupBox* frame)
         && frame->property("relief").toInt() == 2;
 }
 
+// Prints the window from its side toolbar into a folder of its own; the page as printed.
+PrintedPage printed(DossierWindow* w)
+{
+    QTemporaryDir prints;
+    qputenv("VELMARINE_PRINT_DIR", prints.path().toLocal8Bit());
+    w->widgets().Toolbar1->findChild<QAction*>(QStringLiteral("Print"))->trigger();
+    qunsetenv("VELMARINE_PRINT_DIR");
+    return readPrintIn(prints.path());
+}
+
 bool plain(const QGroupBox* frame)
 {
     return captionColour(frame) == QColor(0, 0, 255) && frame->font().pointSize() == 8
@@ -133,10 +146,17 @@ private slots:
     void savedAfterTheMainWindow();
     void addressWritesAtOnce();
     void saveFailureReportedOnceWithThePath();
+    void writeFailureNamesTheRecordOnce();
     void earlierVersionKeepsEveryKey();
     void hiddenRecordDiscarded_data();
     void hiddenRecordDiscarded();
     void printsAtOnceAndOpensTheMemo();
+    void printLeavesOutTheScreensAids_data();
+    void printLeavesOutTheScreensAids();
+    void printKeepsTheCellBeingTyped();
+    void printIsTheWholeRecordWhateverTheWindow();
+    void refreshKeyKeepsTheLineTyped_data();
+    void refreshKeyKeepsTheLineTyped();
 };
 
 void TestDossierWindow::opensFromTheMenuWithTheRecord()
@@ -457,6 +477,24 @@ void TestDossierWindow::saveFailureReportedOnceWithThePath()
     QVERIFY(pr.form.isModified());
 }
 
+// A record that cannot be written (a link to a file elsewhere now has its name): the message
+// names it once.
+void TestDossierWindow::writeFailureNamesTheRecordOnce()
+{
+    Program pr;
+    DossierWindow* w = pr.open();
+    w->widgets().tabac.marked->click();
+    const QString elsewhere = pr.p.sandbox.path(QStringLiteral("elsewhere.T21"));
+    QVERIFY(QFile::rename(pr.record, elsewhere));
+    QVERIFY(QFile::link(elsewhere, pr.record));
+    pr.p.prompts->clear();
+    w->widgets().mnuCLOSE->trigger();
+    QCOMPARE(pr.p.prompts->records().size(), 1);
+    const QString text = pr.p.prompts->records().at(0).text;
+    QVERIFY2(text.startsWith(QStringLiteral("Impossible d'écrire dans le fichier : ") + pr.record), qPrintable(text));
+    QVERIFY2(text.count(pr.record) == 1, qPrintable(text));
+}
+
 void TestDossierWindow::earlierVersionKeepsEveryKey()
 {
     Program pr;
@@ -545,6 +583,151 @@ void TestDossierWindow::printsAtOnceAndOpensTheMemo()
     QVERIFY(w->widgets().mnu_MEMO->isEnabled());
     w->widgets().mnu_MEMO->trigger();
     QCOMPARE(memos, QStringList({QStringLiteral("DOSSIER")}));
+}
+
+using FieldAction = std::function<QWidget*(const dossier::DossierWidgets&)>;
+Q_DECLARE_METATYPE(FieldAction)
+
+void TestDossierWindow::printLeavesOutTheScreensAids_data()
+{
+    using W = dossier::DossierWidgets;
+    QTest::addColumn<FieldAction>("type");
+    QTest::newRow("street being typed") << FieldAction([](const W& d) {
+        d.RUE->setFocus();
+        QTest::keyClick(d.RUE, Qt::Key_End);
+        QTest::keyClicks(d.RUE, QStringLiteral(" bis"));
+        return d.RUE;
+    });
+    QTest::newRow("town selected") << FieldAction([](const W& d) {
+        d.VILLE->setFocus();
+        QTest::keyClick(d.VILLE, Qt::Key_End);
+        QTest::keyClick(d.VILLE, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(d.VILLE, Qt::Key_Left, Qt::ShiftModifier);
+        return d.VILLE;
+    });
+    QTest::newRow("diseases being typed") << FieldAction([](const W& d) {
+        d.maladies->setFocus();
+        QTest::keyClicks(d.maladies, QStringLiteral("Asthme"));
+        return d.maladies;
+    });
+    QTest::newRow("option with the focus") << FieldAction([](const W& d) {
+        d.tabac.other->setFocus(Qt::TabFocusReason);
+        return d.tabac.other;
+    });
+}
+
+// The caret, the focus frame and a selection are the screen's: the page printed with a field
+// being typed in is the page printed once nothing has the focus, and the field keeps its focus
+// and its selection.
+void TestDossierWindow::printLeavesOutTheScreensAids()
+{
+    QFETCH(FieldAction, type);
+    Program pr;
+    DossierWindow* w = pr.open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget* field = type(w->widgets());
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    auto* line = qobject_cast<QLineEdit*>(field);
+    const QString selected = line ? line->selectedText() : QString();
+    const PrintedPage typing = printed(w);
+    QCOMPARE(QApplication::focusWidget(), field);
+    if (line) {
+        QCOMPARE(line->selectedText(), selected);
+        QVERIFY(!line->isReadOnly());
+    }
+    field->clearFocus();
+    if (line)
+        line->deselect();
+    const PrintedPage idle = printed(w);
+    QVERIFY(typing.loaded && idle.loaded);
+    QVERIFY(typing.image == idle.image);
+}
+
+// A cell of the obstetric grid being typed stays the cell being typed after a print.
+void TestDossierWindow::printKeepsTheCellBeingTyped()
+{
+    Program pr;
+    DossierWindow* w = pr.open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTableWidget* grid = w->widgets().TAB_OBS;
+    QLineEdit* editor = w->widgets().SaisieTEXT;
+    grid->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClicks(editor, QStringLiteral("Cesa"));
+    QVERIFY(printed(w).loaded);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->currentColumn(), 2);
+    QTest::keyClicks(editor, QStringLiteral("rienne"));
+    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("Cesarienne"));
+}
+
+// The printout holds the whole record laid out to the page: the same whether the window is
+// large or small and scrolled, on one page.
+void TestDossierWindow::printIsTheWholeRecordWhateverTheWindow()
+{
+    Program pr(QStringLiteral("4"));
+    DossierWindow* w = pr.open();
+    const PrintedPage opened = printed(w);
+    w->resize(520, 360);
+    auto* area = qobject_cast<QScrollArea*>(w->centralWidget());
+    QVERIFY(area);
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const int scrolled = area->verticalScrollBar()->value();
+    const QSize shown = w->widgets().client->size();
+    const PrintedPage small = printed(w);
+    // The window is left as the user had it.
+    QCOMPARE(w->widgets().client->size(), shown);
+    QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+    QVERIFY(opened.loaded && small.loaded);
+    QCOMPARE(small.pages, 1);
+    QVERIFY(small.image == opened.image);
+    // Laid out to the page's width: the ink runs across most of it.
+    QVERIFY2(small.inked.width() > small.image.width() * 3 / 4, qPrintable(QString::number(small.inked.width())));
+}
+
+void TestDossierWindow::refreshKeyKeepsTheLineTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char* name : {"RUE", "VILLE", "Poids_INITIAL", "TA_INITIALE", "glycemie_post_charge", "maladies", "TTT",
+                             "DTPicker1", "DATE_RHO", "SaisieTEXT"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// F5 is no command of this window: the line being typed stays as typed, a date half typed
+// included.
+void TestDossierWindow::refreshKeyKeepsTheLineTyped()
+{
+    QFETCH(QString, field);
+    Program pr;
+    DossierWindow* w = pr.open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const dossier::DossierWidgets& d = w->widgets();
+    d.chk_OMS_fait->click();
+    d.RHESUS.other->click();
+    d.chk_RHO->click();
+    auto* edit = w->findChild<QWidget*>(field);
+    QVERIFY(edit);
+    const auto shown = [edit] {
+        if (auto* line = qobject_cast<QLineEdit*>(edit))
+            return line->text();
+        if (auto* date = qobject_cast<QAbstractSpinBox*>(edit))
+            return date->findChild<QLineEdit*>()->text();
+        return qobject_cast<QPlainTextEdit*>(edit)->toPlainText();
+    };
+    if (field == QStringLiteral("SaisieTEXT"))
+        d.TAB_OBS->setFocus(Qt::TabFocusReason); // the grid's editor comes over its cell
+    else
+        edit->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, QStringLiteral("1503"));
+    const QString typed = shown();
+    QVERIFY(typed.contains(QStringLiteral("15")));
+    QTest::keyClick(edit, Qt::Key_F5);
+    QCOMPARE(shown(), typed);
+    QVERIFY(pr.p.prompts->records().isEmpty());
 }
 
 QTEST_MAIN(TestDossierWindow)

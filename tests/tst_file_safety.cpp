@@ -116,7 +116,7 @@ void TstFileSafety::writersRefuseLinksAndSpecialFiles_data()
 }
 
 // Every writer of the program refuses a link or a special file where its file is expected,
-// names the path, and leaves both the thing planted and a link's target as they were.
+// names the path once, and leaves both the thing planted and a link's target as they were.
 void TstFileSafety::writersRefuseLinksAndSpecialFiles()
 {
     QFETCH(QString, planted);
@@ -165,6 +165,8 @@ void TstFileSafety::writersRefuseLinksAndSpecialFiles()
     }
     QVERIFY(!written);
     QVERIFY2(error.contains(target), qPrintable(error));
+    // Named once: a reason that names the file is not followed by the file again.
+    QVERIFY2(error.count(target) == 1, qPrintable(error));
     QCOMPARE(readBytes(outside), kOutside);
     const struct stat after = statOf(target);
     QCOMPARE(after.st_ino, before.st_ino);

@@ -2,6 +2,7 @@
 // stored and restored through its clicks, its lists, and e-mails sent to a real SMTP server
 // (aiosmtpd with STARTTLS and AUTH), to a scripted server that refuses the recipient, and to a
 // server that never answers.
+#include "PrintedPage.h"
 #include "ReadyProgram.h"
 #include "TestSupport.h"
 
@@ -377,12 +378,24 @@ void TestFollowUpWindow::rightToolbarClipAndPrint()
     QCOMPARE(p.prompts->records().at(1).text, QStringLiteral("Voulez vous imprimer le formulaire ?"));
     QCOMPARE(QDir(prints.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
     QVERIFY(!child<QToolBar>(sheet, "Toolbar1")->isHidden());
+    // The whole sheet is printed, laid out to the page, whatever the window's size.
+    const PrintedPage whole = readPrintIn(prints.path());
+    QTemporaryDir smallPrints;
+    qputenv("VELMARINE_PRINT_DIR", smallPrints.path().toUtf8());
+    sheet->resize(420, 260);
+    p.prompts->queue(QStringLiteral("ok"));
+    sheet->command(QStringLiteral("mnuPRINT"))->trigger();
+    qputenv("VELMARINE_PRINT_DIR", prints.path().toUtf8());
+    const PrintedPage small = readPrintIn(smallPrints.path());
+    QVERIFY(whole.loaded && small.loaded);
+    QCOMPARE(small.pages, 1);
+    QVERIFY(small.image == whole.image);
 
     // Closing a modified sheet asks, then the main window comes back.
     p.prompts->queue(QStringLiteral("cancel"));
     sheet->command(QStringLiteral("Close"))->trigger();
     QTRY_VERIFY(!form.findChild<FollowUpWindow*>());
-    QCOMPARE(p.prompts->records().at(2).title, QStringLiteral("Les données de suivi ont été modifiées"));
+    QCOMPARE(p.prompts->records().at(3).title, QStringLiteral("Les données de suivi ont été modifiées"));
     QVERIFY(form.isVisible());
     QVERIFY(!api_Profiles::findIni(QStringLiteral("FICHE SUIVI"), QStringLiteral("NOMBRE"), form.state().recordFile));
     QVERIFY(p.prompts->failures().isEmpty());

@@ -6,7 +6,6 @@
 #include "platform/FormPrinting.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
-#include "platform/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -90,6 +89,8 @@ void fillGrid(QTableWidget* g, const SheetGrid& cells, bool headerColumn)
                 item->setBackground(header);
             g->setItem(r, c, item);
         }
+    // A long text ("Consultation Anesthésiste") keeps its whole wording in its narrow column.
+    twips::fitCellsToWidth(g);
 }
 
 void setColumns(QTableWidget* g, std::initializer_list<int> widthsTwips)
@@ -110,10 +111,11 @@ Frm_CAL::Frm_CAL(OpenRecord& record)
     setAttribute(Qt::WA_DeleteOnClose);
     buildMenus();
     buildPage();
-    // Fixed size: the sheet below the menu bar; Escape anywhere in the window closes it.
+    // The sheet below the menu bar, scrolled on a smaller screen; Escape anywhere in the window
+    // closes it.
     twips::fixToPage(this, m_page);
     if (record.mainWindow())
-        windowplacement::atTopOfScreen(this, record.mainWindow());
+        twips::placeOnScreen(this, m_page, record.mainWindow());
 }
 
 void Frm_CAL::buildMenus()

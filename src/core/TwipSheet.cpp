@@ -1,10 +1,14 @@
 #include "core/TwipSheet.h"
 
+#include "core/WindowFit.h"
+
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTableWidget>
 #include <QShortcut>
 #include <QtMath>
 
@@ -62,6 +66,25 @@ void fitToWidth(QLabel* label, qreal smallest)
     label->setFont(f);
 }
 
+void fitCellsToWidth(QTableWidget* grid, qreal smallest)
+{
+    // A cell draws its text inside the style's focus margin on each side and the grid line.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QTableWidgetItem* item = grid->item(r, c);
+            if (!item || item->text().isEmpty())
+                continue;
+            const int room = grid->columnWidth(c) - margins;
+            QFont f = item->font();
+            if (QFontMetrics(f).horizontalAdvance(item->text()) <= room)
+                continue;
+            while (f.pointSizeF() > smallest && QFontMetrics(f).horizontalAdvance(item->text()) > room)
+                f.setPointSizeF(f.pointSizeF() - 0.5);
+            item->setFont(f);
+        }
+}
+
 QWidget* addPage(QMainWindow* window, const QString& name, int width, int height)
 {
     auto* page = new QWidget(window);
@@ -74,16 +97,34 @@ QWidget* addPage(QMainWindow* window, const QString& name, int width, int height
     white.setColor(QPalette::Text, Qt::black);
     page->setPalette(white);
     page->setFixedSize(px(page, width), px(page, height));
-    window->setCentralWidget(page);
+    window->setCentralWidget(windowfit::scrolling(page, false));
     return page;
+}
+
+QSize pageWindowSize(QMainWindow* window, QWidget* page)
+{
+    return page->size() + windowfit::aroundCentral(window);
+}
+
+void limitToPage(QMainWindow* window, QWidget* page)
+{
+    // No larger than the page with the scroll bars a smaller screen gives it.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    window->setMaximumSize(pageWindowSize(window, page) + QSize(bar, bar));
+    window->resize(pageWindowSize(window, page));
 }
 
 void fixToPage(QMainWindow* window, QWidget* page)
 {
-    window->setFixedSize(page->width(), page->height() + window->menuBar()->sizeHint().height());
+    limitToPage(window, page);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     escape->setContext(Qt::WindowShortcut);
     QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+}
+
+void placeOnScreen(QMainWindow* window, QWidget* page, const QWidget* owner)
+{
+    windowfit::fitOnScreen(window, pageWindowSize(window, page), owner, windowfit::Placement::TopOfScreen);
 }
 
 } // namespace twips

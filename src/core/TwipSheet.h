@@ -9,6 +9,7 @@ class QFont;
 class QGroupBox;
 class QLabel;
 class QMainWindow;
+class QTableWidget;
 class QWidget;
 
 namespace twips {
@@ -32,11 +33,22 @@ void setReversed(QWidget* w);
 // Makes the label's font smaller, by half points down to `smallest`, until its one-line text
 // fits its width: a long fixed text keeps its whole wording on the printed page.
 void fitToWidth(QLabel* label, qreal smallest = 6);
+// The same for each cell of a grid that keeps its texts on one line: a cell's type is made
+// smaller until its text fits its column.
+void fitCellsToWidth(QTableWidget* grid, qreal smallest = 5);
 
 // The printed page of a sheet window: a white widget of `width` × `height` twips named
-// `name`, the window's central widget.
+// `name`, shown in a scroll area that is the window's central widget (a screen smaller than the
+// page scrolls it; the page keeps its size and layout for the print).
 QWidget* addPage(QMainWindow* window, const QString& name, int width, int height);
-// The window takes the page's size (with its menu bar) and closes on Escape.
+// The window's size that shows the whole page below its menu bar.
+QSize pageWindowSize(QMainWindow* window, QWidget* page);
+// The window takes the page's size (with its menu bar), no larger.
+void limitToPage(QMainWindow* window, QWidget* page);
+// The same, and the window closes on Escape.
 void fixToPage(QMainWindow* window, QWidget* page);
+// Sizes the window to its page, within the screen of `owner` (the page scrolls when the screen
+// is smaller), at the top of that screen.
+void placeOnScreen(QMainWindow* window, QWidget* page, const QWidget* owner);
 
 } // namespace twips

@@ -1,12 +1,22 @@
 #include "core/WindowFit.h"
 
+#include "platform/WindowPlacement.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace windowfit {
 
@@ -27,6 +37,94 @@ QRect fitted(const QRect& current, const QSize& wanted, const QMargins& decorati
     topLeft.setX(qBound(minX, topLeft.x(), qMax(minX, maxX)));
     topLeft.setY(qBound(minY, topLeft.y(), qMax(minY, maxY)));
     return QRect(topLeft, size);
+}
+
+QMargins decorationOf(QWidget* window)
+{
+    if (window->isVisible()) {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+    }
+    // The platform window knows the frame the window system gives it, once there is one.
+    if (window->isWindow())
+        window->winId();
+    const QMargins known = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (!known.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return known;
+    // Not shown yet and not told: a title bar of the style's height.
+    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0);
+}
+
+QSize aroundCentral(QMainWindow* window)
+{
+    window->ensurePolished();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    return window->size() - window->centralWidget()->size();
+}
+
+void fitOnScreen(QWidget* window, const QSize& wanted, const QWidget* owner, Placement where)
+{
+    // A hidden owner (the main window while a sheet is open) still tells the screen.
+    const QWidget* over = owner && owner->isVisible() ? owner->window() : nullptr;
+    const QScreen* screen = owner ? owner->window()->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->resize(wanted);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QMargins decoration = decorationOf(window);
+    const QSize room(available.width() - decoration.left() - decoration.right(),
+                     available.height() - decoration.top() - decoration.bottom());
+    // A cut height brings a vertical scroll bar, which takes width, and the other way round.
+    QSize size = wanted;
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    if (size.height() > room.height())
+        size.rwidth() += bar;
+    if (size.width() > room.width())
+        size.rheight() += bar;
+    window->resize(size.boundedTo(room).boundedTo(window->maximumSize()));
+    const QSize frame = window->size().grownBy(decoration);
+    QPoint topLeft;
+    if (where == Placement::TopOfScreen)
+        topLeft = QPoint(available.left() + qMax(0, (available.width() - frame.width()) / 2), available.top());
+    else
+        topLeft = windowplacement::centred(frame, over ? over->frameGeometry() : available, available);
+    window->move(topLeft);
+}
+
+void refitOnScreen(QWidget* window, const QSize& wanted)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->resize(wanted);
+        return;
+    }
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    window->setGeometry(fitted(window->geometry(), wanted.boundedTo(window->maximumSize()), decorationOf(window),
+                               screen->availableGeometry(), bar));
+}
+
+QSize settledSizeHint(QWidget* content)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return content->sizeHint().expandedTo(content->minimumSizeHint());
+}
+
+QScrollArea* scrolling(QWidget* content, bool resizable)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(content->objectName() + QStringLiteral("_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    // The fields inside take the focus, as without the scroll area.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(resizable);
+    area->setWidget(content);
+    return area;
 }
 
 int fittingScale(const QSize& room, const std::function<QSize(int percent)>& sizeAt, int floor, int step)

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <functional>
 
+class QMainWindow;
+class QScrollArea;
 class QWidget;
 
 namespace windowfit {
@@ -17,6 +19,36 @@ namespace windowfit {
 // `available` when it would leave it.
 QRect fitted(const QRect& current, const QSize& wanted, const QMargins& decoration, const QRect& available,
              int scrollBar);
+
+// The frame the window system draws around `window` (made a platform window for it): as the
+// window system tells it; before it does, a title bar of the style's height.
+QMargins decorationOf(QWidget* window);
+
+// What `window` puts around its central widget (menu bar, toolbars, status bar), its layout
+// brought up to date.
+QSize aroundCentral(QMainWindow* window);
+
+// Where `fitOnScreen` puts a window: centred over its owner, or at the top of the screen (a
+// sheet one page high).
+enum class Placement { OverOwner, TopOfScreen };
+
+// Gives `window` its client size `wanted`, or less when the available area of its owner's
+// screen (its own without an owner) is smaller, with its frame inside that area, and places it
+// as `where` says (centred on that area when the owner is hidden). What does not fit then
+// scrolls in the window.
+void fitOnScreen(QWidget* window, const QSize& wanted, const QWidget* owner, Placement where);
+
+// Gives `window` its client size `wanted`, or less when its screen's available area is smaller,
+// keeping its place unless its frame would leave that area.
+void refitOnScreen(QWidget* window, const QSize& wanted);
+
+// The size `content` asks for once the layout changes waiting in the event queue have been
+// taken in (a text just set, a frame just shown).
+QSize settledSizeHint(QWidget* content);
+
+// A scroll area for content larger than a small screen: frameless, scrolling only when needed,
+// `content` resized with it (a content with layouts) or kept at its own size (a fixed page).
+QScrollArea* scrolling(QWidget* content, bool resizable);
 
 // The content scale, in percent, at which a window fits in `room`: the largest of 100,
 // 100 - `step`, ... down to `floor` whose `sizeAt(percent)` (the window's size with its content

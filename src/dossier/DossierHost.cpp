@@ -26,10 +26,7 @@ void DossierHost::open()
 {
     if (m_openRule && !m_openRule())
         return;
-    DossierWindow* w = window();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    window()->showOnScreen();
 }
 
 DossierWindow* DossierHost::window()

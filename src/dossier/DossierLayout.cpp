@@ -3,6 +3,7 @@
 
 #include "core/FrenchDateEdit.h"
 #include "core/OptionAnswer.h"
+#include "core/WindowFit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -123,6 +126,32 @@ void buildSignaletique(QWidget* parent, DossierWidgets& w)
     g->addWidget(w.VILLE, 3, 1, 1, 3);
 }
 
+// The grid shows its eight columns whole: "N°" 500 twips wide, the others as wide as their
+// texts, "Note" at least 2000 twips and taking the width left. The grid is never narrower
+// than its columns (the window scrolls instead) and asks for the height of all its rows.
+void keepColumnsShown(QTableWidget* grid)
+{
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    const auto fit = [grid] {
+        const int last = grid->columnCount() - 1;
+        if (last < 1)
+            return;
+        grid->setColumnWidth(0, 500 / kTwipsPerPixel);
+        int width = grid->columnWidth(0);
+        for (int c = 1; c < last; ++c) {
+            grid->resizeColumnToContents(c);
+            width += grid->columnWidth(c);
+        }
+        width += 2000 / kTwipsPerPixel;
+        grid->setMinimumWidth(width + 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width());
+    };
+    QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, grid, fit);
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid, fit);
+    QObject::connect(grid->model(), &QAbstractItemModel::columnsInserted, grid, fit);
+}
+
 void buildObstetric(QWidget* parent, DossierWidgets& w)
 {
     w.CADRE_OBS = frame(parent, "CADRE_OBS", QStringLiteral("Antécédents Obstétricaux"));
@@ -132,9 +161,8 @@ void buildObstetric(QWidget* parent, DossierWidgets& w)
     w.TAB_OBS->verticalHeader()->hide();
     w.TAB_OBS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w.TAB_OBS->setSelectionMode(QAbstractItemView::NoSelection);
-    w.TAB_OBS->setColumnWidth(0, 500 / kTwipsPerPixel);
-    w.TAB_OBS->setColumnWidth(7, 2000 / kTwipsPerPixel);
     w.TAB_OBS->setMinimumHeight(110);
+    keepColumnsShown(w.TAB_OBS);
     w.SaisieTEXT = named(new QLineEdit(w.TAB_OBS->viewport()), "SaisieTEXT");
     w.SaisieTEXT->setToolTip(QStringLiteral("Tab en avant CTRL+ TAB en arrière"));
     w.SaisieTEXT->setFrame(false);
@@ -367,7 +395,9 @@ DossierWidgets buildDossierWidgets(QMainWindow* window)
     right->addStretch(1);
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
-    window->setCentralWidget(central);
+    // A screen smaller than the frames scrolls them.
+    window->setCentralWidget(windowfit::scrolling(central, true));
+    w.client = central;
     buildMenusAndToolbar(window, w);
     return w;
 }

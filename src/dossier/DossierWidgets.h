@@ -34,6 +34,8 @@ struct OptionPair {
 };
 
 struct DossierWidgets {
+    // The frames, shown in the window's scroll area.
+    QWidget* client = nullptr;
     // Signalétique
     QGroupBox* CADRE_Signaletique = nullptr;
     QLabel* NOM = nullptr;

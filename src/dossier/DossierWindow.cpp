@@ -6,6 +6,7 @@
 #include "core/OpenRecord.h"
 #include "model/TextForms.h"
 #include "core/WidgetProps.h"
+#include "core/WindowFit.h"
 #include "dossier/ObstetricGridEditor.h"
 #include "dossier/RiskFactorRules.h"
 #include "platform/Clock.h"
@@ -354,11 +355,25 @@ void DossierWindow::connectCommands()
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
+void DossierWindow::showOnScreen()
+{
+    // At its first showing, as large as its frames within the screen, over the main window.
+    if (!isVisible() && !m_placed) {
+        m_placed = true;
+        const QSize frames = m_w.client->sizeHint().expandedTo(m_w.client->minimumSizeHint());
+        windowfit::fitOnScreen(this, frames + windowfit::aroundCentral(this), m_record.mainWindow(),
+                               windowfit::Placement::OverOwner);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
 void DossierWindow::print()
 {
-    // At once, without a question: the client area as it is shown.
+    // At once, without a question: the frames, whole, laid out to the page.
     QString error;
-    if (!printing::printWidgetImage(centralWidget(), nullptr, &error))
+    if (!printing::printLaidOutToPage(m_w.client, nullptr, &error))
         prompts::msgBox(error, QStringLiteral("mnuPRINT"), Icon::Error);
 }
 

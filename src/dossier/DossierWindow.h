@@ -34,6 +34,9 @@ public:
     bool save();
     // Closes without saving: another record became current.
     void discard();
+    // Shows the window; the first time as large as its frames within the screen, over the
+    // main window (what does not fit scrolls).
+    void showOnScreen();
 
     // The risk-factor routines: each re-evaluates its own frame from the current selection.
     void MAJ_RHESUS();
@@ -73,6 +76,7 @@ private:
     ObstetricGridEditor* m_grid = nullptr;
     bool m_discarded = false;
     bool m_taking = false;
+    bool m_placed = false;
     model::EditedValues m_edits;
 };
 

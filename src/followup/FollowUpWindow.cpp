@@ -8,6 +8,7 @@
 #include "core/OpenRecord.h"
 #include "model/TextForms.h"
 #include "core/WidgetProps.h"
+#include "core/WindowFit.h"
 #include "core/Windows1252.h"
 #include "followup/MailWindow.h"
 #include "platform/Clock.h"
@@ -31,8 +32,9 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -82,7 +84,7 @@ FollowUpWindow::FollowUpWindow(OpenRecord& record, QWidget* parent)
     m_date->clearBlank();
     restore();
     inputwatch::watchInputs(this, [this] { putIntoRecord(); });
-    setFixedSize(sizeHint());
+    fitToContent();
 }
 
 QGroupBox* FollowUpWindow::frame(const char* name, const QString& caption, const QString& tag)
@@ -113,8 +115,11 @@ QCheckBox* FollowUpWindow::check(const char* name, const QString& caption, const
 void FollowUpWindow::build()
 {
     auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("SuiviClient"));
     auto* outer = new QVBoxLayout(central);
-    setCentralWidget(central);
+    // A screen smaller than the sheet scrolls it.
+    setCentralWidget(windowfit::scrolling(central, true));
+    m_content = central;
 
     m_patient = frame("framePATIENTE", QStringLiteral("Patiente"), QStringLiteral("OK"));
     auto* patientLayout = new QVBoxLayout(m_patient);
@@ -465,7 +470,7 @@ void FollowUpWindow::onPerdue()
     widgetprops::setTag(m_patient, lost ? QStringLiteral("Perdue de vue") : QStringLiteral("Suivie"));
     command(QStringLiteral("Clip"))->setEnabled(!lost);
     command(QStringLiteral("Print"))->setEnabled(!lost);
-    setFixedSize(sizeHint());
+    fitToContent();
 }
 
 void FollowUpWindow::onGC(int)
@@ -486,7 +491,7 @@ void FollowUpWindow::onAO(int i)
     m_caryo->setVisible(i == 0);
     m_AOO.options.at(2)->setChecked(true);
     widgetprops::setTag(m_AO.frame, indexTag(i));
-    setFixedSize(sizeHint());
+    fitToContent();
 }
 
 void FollowUpWindow::onAOO(int i)
@@ -505,7 +510,7 @@ void FollowUpWindow::onEC(int)
     m_echoPatho->setVisible(!m_EC->isChecked());
     clearGroup(m_EO);
     m_ET->clear();
-    setFixedSize(sizeHint());
+    fitToContent();
 }
 
 void FollowUpWindow::onEO(int i)
@@ -518,7 +523,7 @@ void FollowUpWindow::onIC(int)
 {
     m_issuePatho->setVisible(!m_IC[0]->isChecked());
     clearGroup(m_IO);
-    setFixedSize(sizeHint());
+    fitToContent();
 }
 
 void FollowUpWindow::onIO(int i)
@@ -536,7 +541,7 @@ void FollowUpWindow::onNC(int)
         clearGroup(m_NO);
         m_NT->clear();
     }
-    setFixedSize(sizeHint());
+    fitToContent();
 }
 
 void FollowUpWindow::onNO(int i)
@@ -637,6 +642,21 @@ void FollowUpWindow::loadLists()
     listfiles::load(m_lieu, listPath(kMaternitesFile));
 }
 
+void FollowUpWindow::fitToContent()
+{
+    const QSize content = windowfit::settledSizeHint(m_content);
+    // As wide as the whole sheet, also while "Perdue de vue" leaves only the patient's frame.
+    const QMargins margins = m_content->layout()->contentsMargins();
+    const int width = qMax(content.width(), m_main->sizeHint().width() + margins.left() + margins.right());
+    const QSize wanted = QSize(width, content.height()) + windowfit::aroundCentral(this);
+    if (!isVisible()) {
+        // Shown next over its owner, inside the screen.
+        windowfit::fitOnScreen(this, wanted, parentWidget(), windowfit::Placement::OverOwner);
+    } else {
+        windowfit::refitOnScreen(this, wanted);
+    }
+}
+
 // --- Commands ------------------------------------------------------------------------------
 
 void FollowUpWindow::openSheet()
@@ -651,7 +671,7 @@ void FollowUpWindow::openSheet()
     m_nom->setText(h.nom);
     m_sero->setText(h.sero);
     m_ECN->setText(h.ecn);
-    setFixedSize(sizeHint());
+    fitToContent();
     show();
     raise();
     activateWindow();
@@ -804,7 +824,7 @@ void FollowUpWindow::print()
                         Icon::Question, Buttons::OkCancel) == Answer::Ok) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QString error;
-        const bool printed = printing::printWidgetImage(this, nullptr, &error);
+        const bool printed = printing::printLaidOutToPage(m_content, nullptr, &error);
         QApplication::restoreOverrideCursor();
         if (!printed)
             prompts::msgBox(error, QStringLiteral("IMPRESSION"), Icon::Error);

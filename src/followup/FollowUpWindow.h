@@ -79,6 +79,8 @@ private:
 
     // Reactions of the controls.
     void onPerdue();
+    // The window's size follows its frames, within the screen (the frames scroll beyond it).
+    void fitToContent();
     void onGC(int = 0);
     void onGO(int i);
     void onAO(int i);
@@ -111,6 +113,7 @@ private:
     QLabel* m_nom = nullptr;
     QLabel* m_sero = nullptr;
     QWidget* m_main = nullptr;
+    QWidget* m_content = nullptr; // the frames, in the window's scroll area
     QCheckBox* m_GC = nullptr;
     Group m_GO, m_AO, m_AOO, m_CO, m_EO, m_IO, m_NO, m_NS;
     QGroupBox* m_suites = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/CommandBinding.h"
 #include "core/OpenRecord.h"
+#include "core/WindowFit.h"
 #include "letters/LetterNaming.h"
 #include "letters/LetterWindow.h"
 #include "letters/TemplateWindow.h"
@@ -11,6 +12,13 @@
 #include <QCloseEvent>
 
 namespace letters {
+
+namespace {
+
+// Room enough to write a letter, where the screen has it.
+constexpr QSize kWritingSize(960, 640);
+
+} // namespace
 
 LetterCommands::LetterCommands(OpenRecord& record, RecordCommands& commands, std::function<bool()> openRule)
     : QObject(record.mainWindow())
@@ -84,6 +92,8 @@ void LetterCommands::open(const QString& pattern, const QString& mask)
         connect(m_window, &QObject::destroyed, this, [this] { m_record.showMainWindow(); });
         connect(&m_record.record(), &model::PregnancyRecord::replaced, m_window, &QObject::deleteLater);
         m_window->applyFilter(pattern.isEmpty() ? QStringLiteral("*.rtf") : pattern, {});
+        windowfit::fitOnScreen(m_window, m_window->sizeHint().expandedTo(kWritingSize), m_record.mainWindow(),
+                               windowfit::Placement::OverOwner);
         m_window->show();
         m_window->openForPatient();
         if (!mask.isEmpty())
@@ -103,9 +113,10 @@ void LetterCommands::openTemplates(const QString& mask, bool modal)
         m_templates->setAttribute(Qt::WA_DeleteOnClose);
         m_templates->editLetter = [this](const QString& filter) { open({}, filter); };
         connect(&m_record.record(), &model::PregnancyRecord::replaced, m_templates, &QObject::deleteLater);
-        // Placed over the letter window, which it replaces for editing.
-        if (m_window)
-            m_templates->setGeometry(m_window->geometry());
+        // Over the letter window, which it replaces for editing, or over the main window.
+        const QSize wanted = m_window ? m_window->size() : m_templates->sizeHint().expandedTo(kWritingSize);
+        windowfit::fitOnScreen(m_templates, wanted, m_window ? static_cast<QWidget*>(m_window) : m_record.mainWindow(),
+                               windowfit::Placement::OverOwner);
     }
     m_templates->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     m_templates->show();

@@ -62,6 +62,8 @@ void LetterWindow::build()
     auto* chooserLayout = new QVBoxLayout(chooser);
     m_tabs = new QTabBar(chooser);
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
+    // Every category's tab shown, none behind scroll arrows.
+    m_tabs->setUsesScrollButtons(false);
     for (const QString& tab : categoryTabs())
         m_tabs->addTab(tab);
     m_mask = new QLineEdit(chooser);

@@ -68,6 +68,8 @@ void TemplateWindow::build()
     auto* listLayout = new QVBoxLayout(listFrame);
     m_tabs = new QTabBar(listFrame);
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
+    // Every category's tab shown, none behind scroll arrows.
+    m_tabs->setUsesScrollButtons(false);
     for (const QString& tab : categoryTabs())
         m_tabs->addTab(tab);
     m_mask = new QLineEdit(listFrame);

@@ -217,4 +217,15 @@ void removeLeftTemporaries(const QString& path)
     }
 }
 
+QString notWrittenText(const QString& path, const QString& why)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QString reason = why;
+    for (const QString& named : {shown, path})
+        if (reason.endsWith(QStringLiteral(" : ") + named))
+            reason.chop(named.size() + 3);
+    return QStringLiteral("Impossible d'écrire dans le fichier : ") + shown
+        + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')');
+}
+
 } // namespace filewrites

@@ -31,4 +31,8 @@ void removeLeftTemporaries(const QString& path);
 // Creates the folder and its missing parents (each mode 0770); true when it is there afterwards.
 bool makePath(const QString& path);
 
+// "Impossible d'écrire dans le fichier : <path>" with the reason in brackets; a reason that
+// already ends with the path (" : <path>") is not made to name it twice.
+QString notWrittenText(const QString& path, const QString& why);
+
 } // namespace filewrites

@@ -33,7 +33,15 @@ QString printerName(QPrinter& printer);
 // at the screen's logical resolution, as 1440 twips per inch map them), from the top-left
 // corner of the printable area; an image larger than the page is shrunk to fit. Uses
 // sharedPrinter() when `printer` is null. False, with a reason in `error`, on failure.
+// Printing leaves the screen's aids out of the image: the caret, the focus frame and the
+// selection of the field being typed in (which keeps its focus, selection and text).
 bool printWidgetImage(QWidget* w, QPrinter* printer = nullptr, QString* error = nullptr);
+
+// Prints a form laid out by its layouts (not a fixed sheet) with its whole content, laid out
+// again for the print at the width of the printer's page (or its least width when wider: the
+// page then takes it smaller) and the height that width gives, whatever size and scroll
+// position it has on screen; the screen's aids left out as above.
+bool printLaidOutToPage(QWidget* form, QPrinter* printer = nullptr, QString* error = nullptr);
 
 // Where an image of `logicalSize` pixels at `screenDpi` goes on a page whose printable area is
 // `page` in printer pixels at `printerDpi`.

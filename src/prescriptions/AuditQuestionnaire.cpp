@@ -3,11 +3,11 @@
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "core/TwipSheet.h"
+#include "core/WindowFit.h"
 #include "core/WidgetProps.h"
 #include "platform/FormPrinting.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
-#include "platform/WindowPlacement.h"
 #include "prescriptions/AuditQuestions.h"
 
 #include <QAction>
@@ -144,7 +144,7 @@ void AuditQuestionnaire::buildPage()
 
 void AuditQuestionnaire::openSheet()
 {
-    windowplacement::centreOn(this, nullptr);
+    windowfit::fitOnScreen(this, twips::pageWindowSize(this, m_page), nullptr, windowfit::Placement::OverOwner);
     show();
     raise();
     activateWindow();

@@ -16,7 +16,6 @@
 #include "platform/Print.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
-#include "platform/WindowPlacement.h"
 #include "prescriptions/SheetNavigation.h"
 
 #include <array>
@@ -287,7 +286,7 @@ void ConsentSheet::openSheet()
 
 void ConsentSheet::raiseSheet()
 {
-    windowplacement::atTopOfScreen(this, m_record.mainWindow());
+    twips::placeOnScreen(this, m_page, m_record.mainWindow());
     show();
     raise();
     activateWindow();

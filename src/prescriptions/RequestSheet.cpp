@@ -7,7 +7,6 @@
 #include "platform/Ini.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
-#include "platform/WindowPlacement.h"
 #include "prescriptions/PickList.h"
 #include "prescriptions/PlacePrompts.h"
 
@@ -130,12 +129,10 @@ QString RequestSheet::requestValue(const QString& key) const
 
 void RequestSheet::openSheet()
 {
-    // One page high, at the top of the screen, centred across it.
+    // One page high, at the top of the screen, centred across it; scrolled on a smaller screen.
     if (m_spec.fixedSize)
-        setFixedSize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
-    else
-        resize(m_page->width(), m_page->height() + menuBar()->sizeHint().height());
-    windowplacement::atTopOfScreen(this, m_record.mainWindow());
+        twips::limitToPage(this, m_page);
+    twips::placeOnScreen(this, m_page, m_record.mainWindow());
 
     const QString config = m_record.configFolder();
     const Header header = readHeader(config);

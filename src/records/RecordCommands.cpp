@@ -7,6 +7,7 @@
 #include "model/TextForms.h"
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
+#include "platform/FileWrites.h"
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
 #include "platform/LockFiles.h"
@@ -197,7 +198,7 @@ bool RecordCommands::SauverValeurs(QString* error)
     lockfiles::forgetProblem();
     QString why;
     if (!record.writeTo(state.recordFile, &why)) {
-        *error = QStringLiteral("Impossible d'écrire dans le fichier : ") + state.recordFile + QStringLiteral(" (") + why + u')';
+        *error = filewrites::notWrittenText(state.recordFile, why);
         if (!lockfiles::problem().isEmpty())
             *error += QStringLiteral("\r\n") + lockfiles::problem();
         return false;

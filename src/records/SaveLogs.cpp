@@ -1,6 +1,7 @@
 #include "records/SaveLogs.h"
 
 #include "model/TextForms.h"
+#include "platform/FileWrites.h"
 #include "platform/Ini.h"
 #include "platform/LockFiles.h"
 #include "platform/Paths.h"
@@ -25,8 +26,7 @@ void setError(QString* error, const QString& text)
 
 QString notWritten(const QString& path)
 {
-    const QString why = api_Profiles::lastError();
-    return QStringLiteral("Impossible d'écrire dans le fichier : ") + path + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
+    return filewrites::notWrittenText(path, api_Profiles::lastError());
 }
 
 QString notANumber(const QString& key, const QString& value)

@@ -2,6 +2,7 @@
 
 #include "model/TextForms.h"
 #include "platform/Clock.h"
+#include "platform/FileWrites.h"
 #include "platform/Ini.h"
 #include "platform/LockFiles.h"
 #include "records/RecordKeys.h"
@@ -73,8 +74,7 @@ bool writeRecord(const QString& path, const StoredRecord& record, QString* error
     lockfiles::forgetProblem();
     if (!api_Profiles::writeIniValues(entries, path)) {
         if (error) {
-            *error = QStringLiteral("Impossible d'écrire dans le fichier : ") + path + QStringLiteral(" (")
-                + api_Profiles::lastError() + u')';
+            *error = filewrites::notWrittenText(path, api_Profiles::lastError());
             if (!lockfiles::problem().isEmpty())
                 *error += QStringLiteral("\r\n") + lockfiles::problem();
         }
