@@ -24,17 +24,25 @@ namespace prompts {
 namespace {
 
 // The window a dialog belongs to: the modal dialog in front, else the active window, else the
-// program's visible main window. Never a hidden window: a dialog owned by one is placed as if it
-// had no owner.
+// program's visible main window. Never a hidden window (a dialog owned by one is placed as if it
+// had no owner), nor a tool strip.
+// A strip of controls without a frame (the "Drag and Doc" bar): a box over it would sit at
+// the screen's edge.
+bool isToolStrip(const QWidget* w)
+{
+    return w->windowType() == Qt::Tool && (w->windowFlags() & Qt::FramelessWindowHint);
+}
+
 QWidget* dialogParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
         return modal;
-    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+    if (QWidget* active = QApplication::activeWindow();
+        active && active->isVisible() && !isToolStrip(active))
         return active;
     QWidget* fallback = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || isToolStrip(w))
             continue;
         if (qobject_cast<QMainWindow*>(w))
             return w;

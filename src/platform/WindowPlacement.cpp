@@ -45,7 +45,7 @@ protected:
             return false;
         auto* w = static_cast<QWidget*>(watched);
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show && w->isWindow() && framed(w) && w->windowType() != Qt::Tool)
+        if (type == QEvent::Show && w->isWindow() && framed(w))
             w->setProperty(kPlacementPending, true);
         if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
             && w->property(kPlacementPending).toBool() && !knownDecoration(w).isNull()) {
