@@ -77,6 +77,7 @@ class TestWindowScreens : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void unframedWindowPlacedByItsFrame();
     void mainWindowTitleBarOnScreen();
     void dragBarInsideTheWorkArea();
     void explorerOpensWithItsTitleBar();
@@ -97,6 +98,28 @@ void TestWindowScreens::initTestCase()
     QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(size.at(0).toInt(), size.at(1).toInt()) / scale);
 }
 
+void TestWindowScreens::unframedWindowPlacedByItsFrame()
+{
+    // Before the window manager frames a window its title bar is not known; it is not taken as
+    // none: a window given the whole work area keeps its title bar on the screen.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Fenêtre"));
+    const QMargins estimated = windowplacement::decoration(&window);
+    QVERIFY(estimated.top() >= QFontMetrics(windowplacement::titleFont()).height());
+    windowplacement::setFrameGeometry(&window, available(), available());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    VERIFY_INSIDE(window.frameGeometry());
+    QCOMPARE(window.frameGeometry().topLeft(), available().topLeft());
+    QVERIFY(window.geometry().top() > available().top());
+    // Framed now: the window's own frame.
+    QCOMPARE(windowplacement::decoration(&window),
+             QMargins(window.geometry().left() - window.frameGeometry().left(),
+                      window.geometry().top() - window.frameGeometry().top(),
+                      window.frameGeometry().right() - window.geometry().right(),
+                      window.frameGeometry().bottom() - window.geometry().bottom()));
+}
+
 void TestWindowScreens::mainWindowTitleBarOnScreen()
 {
     ReadyProgram p(false);
@@ -104,6 +127,10 @@ void TestWindowScreens::mainWindowTitleBarOnScreen()
     QVERIFY(form.startUp());
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     VERIFY_INSIDE(form.frameGeometry());
+    // No label shows a literal "&": one without a buddy has no access key to mark.
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (!label->buddy() && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()))
+            QVERIFY2(!label->text().contains(QLatin1Char('&')), qPrintable(label->objectName() + ": " + label->text()));
     // The serum frame makes the window taller.
     const int before = form.height();
     QTest::mouseClick(form.panel()->widgets().button_sero, Qt::LeftButton);
