@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "documents/DocumentsExplorer.h"
+#include "documents/DragBar.h"
 #include "mainwindow/Form1.h"
 #include "platform/QtPrompts.h"
 #include "platform/WindowPlacement.h"
@@ -78,7 +79,9 @@ class TestWindowScreens : public QObject {
 private slots:
     void initTestCase();
     void unframedWindowPlacedByItsFrame();
+    void windowLeavingTheScreenComesBack();
     void mainWindowTitleBarOnScreen();
+    void dragBarUnderAFullHeightWindow();
     void dragBarInsideTheWorkArea();
     void explorerOpensWithItsTitleBar();
     void messageTitlesShownWhole_data();
@@ -118,6 +121,26 @@ void TestWindowScreens::unframedWindowPlacedByItsFrame()
                       window.geometry().top() - window.frameGeometry().top(),
                       window.frameGeometry().right() - window.geometry().right(),
                       window.frameGeometry().bottom() - window.geometry().bottom()));
+}
+
+void TestWindowScreens::windowLeavingTheScreenComesBack()
+{
+    // A window placed by its client area at the screen's top, as a window of fixed position
+    // would be: once framed, it is moved so that its title bar is on the screen.
+    windowplacement::keepWindowsOnScreen();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Fenêtre"));
+    window.setGeometry(QRect(available().topLeft(), QSize(300, 200)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(available().contains(window.frameGeometry()));
+    QCOMPARE(window.frameGeometry().topLeft(), available().topLeft());
+    QCOMPARE(window.size(), QSize(300, 200));
+    // Moved by the user afterwards, partly off the screen: left where the user put it.
+    window.move(available().topLeft() - QPoint(100, 0));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QVERIFY(window.frameGeometry().left() < available().left());
 }
 
 void TestWindowScreens::mainWindowTitleBarOnScreen()
@@ -178,6 +201,26 @@ void TestWindowScreens::dragBarInsideTheWorkArea()
     view->trigger();
     QTRY_VERIFY(!bar->isVisible());
     VERIFY_INSIDE(form.frameGeometry());
+}
+
+void TestWindowScreens::dragBarUnderAFullHeightWindow()
+{
+    // A window as tall as the work area leaves no room below it: the bar sits at the bottom of
+    // the area, over the window's lower edge, with every row on the screen.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Dossier"));
+    windowplacement::setFrameGeometry(&window, QRect(available().topLeft(), QSize(available().width() / 2, available().height())),
+                                      available());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    documents::DragBar bar(&window, [](const QStringList&, const QString&) {}, [](const QString&) {});
+    bar.placeUnder(&window);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    VERIFY_INSIDE(bar.frameGeometry());
+    QCOMPARE(bar.frameGeometry().bottom(), available().bottom());
+    QCOMPARE(bar.frameGeometry().left(), window.frameGeometry().left());
+    QVERIFY(bar.width() >= window.frameGeometry().width()); // no narrower than its captions
 }
 
 void TestWindowScreens::explorerOpensWithItsTitleBar()
