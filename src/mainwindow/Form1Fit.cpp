@@ -79,7 +79,8 @@ bool Form1::event(QEvent* event)
         m_refitPending = true;
         QTimer::singleShot(0, this, [this] {
             m_refitPending = false;
-            if (isVisible())
+            // Unless a fit has allowed for that frame meanwhile (the start-up's own).
+            if (isVisible() && windowplacement::decoration(this) != m_fitDecoration)
                 fitToScreen();
         });
     }

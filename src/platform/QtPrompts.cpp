@@ -16,16 +16,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpacerItem>
-#include <QTimer>
 #include <QStyle>
+#include <QTimer>
 
 namespace prompts {
 
 namespace {
 
-// The window a dialog belongs to: the modal dialog in front, else the active window, else the
-// program's visible main window. Never a hidden window (a dialog owned by one is placed as if it
-// had no owner), nor a tool strip.
 // A strip of controls without a frame (the "Drag and Doc" bar): a box over it would sit at
 // the screen's edge.
 bool isToolStrip(const QWidget* w)
@@ -33,6 +30,9 @@ bool isToolStrip(const QWidget* w)
     return w->windowType() == Qt::Tool && (w->windowFlags() & Qt::FramelessWindowHint);
 }
 
+// The window a dialog belongs to: the modal dialog in front, else the active window, else the
+// program's visible main window. Never a hidden window (a dialog owned by one is placed as if it
+// had no owner), nor a tool strip.
 QWidget* dialogParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
@@ -123,8 +123,8 @@ private:
 };
 
 // A dialog's title the window manager would cut: the dialog is widened to show it whole,
-// within the screen; a title too long for that is repeated at the top of the dialog's text by
-// `repeat`. `widest` is the client width the dialog may take.
+// within `widest`, the client width it may take. A title too long for that is given back, for
+// the caller to put at the top of the dialog's text; otherwise nothing.
 QString wholeTitle(QWidget* dialog, const QString& title, int widest)
 {
     const QMargins deco = windowplacement::decoration(dialog);
