@@ -162,12 +162,14 @@ void DocumentsCommands::toggleBar(bool shown)
 
 void DocumentsCommands::placeBar()
 {
-    QWidget* active = QApplication::activeWindow();
-    if (!docksBar(active))
-        active = m_dockedUnder ? m_dockedUnder.data() : m_mainWindow;
-    if (m_bar && docksBar(active)) {
-        m_dockedUnder = active;
-        m_bar->placeUnder(active);
+    // Under the active window when the bar docks there, else where it last docked (the main
+    // window at first).
+    QWidget* window = QApplication::activeWindow();
+    if (!docksBar(window))
+        window = m_dockedUnder && m_dockedUnder->isVisible() ? m_dockedUnder.data() : m_mainWindow;
+    if (m_bar && docksBar(window)) {
+        m_dockedUnder = window;
+        m_bar->placeUnder(window);
     }
 }
 

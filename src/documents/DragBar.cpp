@@ -52,7 +52,7 @@ DragBar::DragBar(QWidget* owner, FileHandler file, std::function<void(const QStr
                               {"Label25", "MORPHO", "MORPHO_"},
                               {"Label8", "ECHO_32SA", "ECHO-32SA_"}},
                              orange, Qt::white));
-    // The bar takes no focus: its captions carry no access key ("&" marks none).
+    // Plain captions: the bar takes no focus, so no caption has an access key.
     rows->addWidget(addFrame("Frame3", QStringLiteral("Consultations"), QStringLiteral("CS_"),
                              {{"Label24", "PN", "PN_"},
                               {"Label10", "AMNIO", "AMNIO_"},

@@ -1,8 +1,6 @@
 #include "mainwindow/Application.h"
-
 #include "core/OptionGroups.h"
 #include "platform/WindowPlacement.h"
-
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/Form1.h"
 #include "core/script/ScriptRunner.h"
