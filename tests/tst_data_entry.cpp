@@ -1,10 +1,12 @@
 // Entering data as a user does, on the real widgets: typed dates, the first-name list, the Tab
-// order, the sliders' keys, steady widths, window fitting, French dialogs.
+// order and option groups, the sliders' keys and focus, steady widths, window fitting, French
+// dialogs.
 #include "tst_risk_host.h"
 
 #include "mainwindow/Application.h"
 #include "core/DateTyping.h"
 #include "core/HeldWidth.h"
+#include "core/OptionGroups.h"
 #include "core/WindowFit.h"
 #include "platform/Clock.h"
 #include "platform/QtPrompts.h"
@@ -13,10 +15,12 @@
 #include "risk/RiskPanel.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -112,6 +116,13 @@ private slots:
     void typedCounts();
 
     void tabOrder();
+    void optionGroupIsOneTabStop_data();
+    void optionGroupIsOneTabStop();
+    void spaceOnTheHistoryChangesNothing();
+    void arrowsMoveInsideTheHistory();
+    void unansweredGroupEntersAtItsFirstOption();
+    void sliderShowsItsFocus_data();
+    void sliderShowsItsFocus();
     void sliderKeys_data();
     void sliderKeys();
     void crlSliderKeepsItsWidth();
@@ -283,7 +294,7 @@ void TstDataEntry::dateIsOneTabStop()
     win.tabFrom(win.w.Code);
     QCOMPARE(Window::focusName(), QStringLiteral("dt_DDN"));
     Window::key(Qt::Key_Tab);
-    QCOMPARE(Window::focusName(), QStringLiteral("atcd_T21(0)"));
+    QCOMPARE(Window::focusName(), QStringLiteral("atcd_T21(1)")); // the ticked "Non"
     QVERIFY(win.service().records().isEmpty());
 }
 
@@ -353,10 +364,156 @@ void TstDataEntry::tabOrder()
         visited << name;
     }
     const QStringList expected = {
-        "TITRE", "Nom", "Prenom", "Code", "dt_DDN", "atcd_T21(0)", "RUE", "VILLE", "Geste", "Pare", "NombreFoetus",
+        "TITRE", "Nom", "Prenom", "Code", "dt_DDN", "atcd_T21(1)", "RUE", "VILLE", "Geste", "Pare", "NombreFoetus",
         "dt_DDR", "chk_CR", "Command6", "DT_DDG", "DT_DATE", "sb_LCC", "LCC", "sb_CN", "CN", "button_sero",
         "chk_marqueurs_nonfaits"};
     QCOMPARE(visited, expected);
+}
+
+void TstDataEntry::optionGroupIsOneTabStop_data()
+{
+    QTest::addColumn<bool>("historyTicked");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Tab from the birth date, Non ticked") << false << int(Qt::Key_Tab) << "dt_DDN" << "atcd_T21(1)";
+    QTest::newRow("Tab from the birth date, Oui ticked") << true << int(Qt::Key_Tab) << "dt_DDN" << "atcd_T21(0)";
+    QTest::newRow("Shift+Tab from the street, Non ticked") << false << int(Qt::Key_Backtab) << "RUE" << "atcd_T21(1)";
+    QTest::newRow("Shift+Tab from the street, Oui ticked") << true << int(Qt::Key_Backtab) << "RUE" << "atcd_T21(0)";
+    QTest::newRow("Tab out of the group") << false << int(Qt::Key_Tab) << "atcd_T21(1)" << "RUE";
+    QTest::newRow("Shift+Tab out of the group") << false << int(Qt::Key_Backtab) << "atcd_T21(1)" << "dt_DDN";
+}
+
+void TstDataEntry::optionGroupIsOneTabStop()
+{
+    QFETCH(bool, historyTicked);
+    QFETCH(int, key);
+    QFETCH(QString, from);
+    QFETCH(QString, expected);
+    Window win;
+    if (historyTicked)
+        QTest::mouseClick(win.w.atcd_T21_Oui, Qt::LeftButton);
+    QCOMPARE(win.w.atcd_T21_Oui->isChecked(), historyTicked);
+    auto* start = win.panel.findChild<QWidget*>(from);
+    QVERIFY(start);
+    start->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(Window::focusName(), expected);
+}
+
+void TstDataEntry::spaceOnTheHistoryChangesNothing()
+{
+    Window win;
+    win.tabFrom(win.w.Code);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15/03/1990"));
+    Window::key(Qt::Key_Tab);
+    const QString ageRisk = win.w.rr_AGE->text();
+    QVERIFY(!ageRisk.isEmpty());
+    // Tab, then Space, as a user going through the form quickly does.
+    Window::key(Qt::Key_Space);
+    QVERIFY(win.w.atcd_T21_Non->isChecked());
+    QVERIFY(!win.w.atcd_T21_Oui->isChecked());
+    QCOMPARE(win.w.rr_AGE->text(), ageRisk);
+}
+
+void TstDataEntry::arrowsMoveInsideTheHistory()
+{
+    Window win;
+    win.tabFrom(win.w.dt_DDN);
+    QCOMPARE(Window::focusName(), QStringLiteral("atcd_T21(1)"));
+    const QString ageRisk = win.w.rr_AGE->text();
+    // An arrow moves to the other option and ticks it: an answer given on purpose.
+    Window::key(Qt::Key_Left);
+    QCOMPARE(Window::focusName(), QStringLiteral("atcd_T21(0)"));
+    QVERIFY(win.w.atcd_T21_Oui->isChecked());
+    QVERIFY(win.w.rr_AGE->text() != ageRisk);
+    // The group is still one Tab stop, now at "Oui".
+    Window::key(Qt::Key_Tab);
+    QCOMPARE(Window::focusName(), QStringLiteral("RUE"));
+    Window::key(Qt::Key_Backtab);
+    QCOMPARE(Window::focusName(), QStringLiteral("atcd_T21(0)"));
+    Window::key(Qt::Key_Right);
+    QVERIFY(win.w.atcd_T21_Non->isChecked());
+    QCOMPARE(win.w.rr_AGE->text(), ageRisk);
+}
+
+void TstDataEntry::unansweredGroupEntersAtItsFirstOption()
+{
+    // A question nobody answered yet: Tab enters at its first option, Tab leaves the group.
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* yes = new QRadioButton(QStringLiteral("Oui"), &window);
+    auto* no = new QRadioButton(QStringLiteral("Non"), &window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QHBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(yes), static_cast<QWidget*>(no),
+                       static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    auto* group = new QButtonGroup(&window);
+    group->addButton(yes);
+    group->addButton(no);
+    optiongroups::install(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), yes);
+    QTest::keyClick(yes, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    // Answered "Non" with the mouse: Tab now enters there, from either side.
+    QTest::mouseClick(no, Qt::LeftButton);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), no);
+    QTest::keyClick(no, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), no);
+}
+
+void TstDataEntry::sliderShowsItsFocus_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("slider");
+
+    QTest::newRow("crown-rump length") << "DT_DATE" << "sb_LCC";
+    QTest::newRow("nuchal translucency") << "LCC" << "sb_CN";
+    QTest::newRow("serum result") << "Command3" << "sb_MS";
+}
+
+void TstDataEntry::sliderShowsItsFocus()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, slider);
+    Window win;
+    win.w.button_sero->click();
+    auto* s = win.panel.findChild<QScrollBar*>(slider);
+    QVERIFY(s);
+    QApplication::processEvents();
+    // What the slider's surroundings look like without the focus.
+    const QRect around = s->geometry().adjusted(-3, -3, 3, 3);
+    const QImage unfocused = s->parentWidget()->grab(around).toImage();
+    win.tabFrom(win.panel.findChild<QWidget*>(before));
+    QCOMPARE(Window::focusName(), slider);
+    QApplication::processEvents();
+    const QImage focused = s->parentWidget()->grab(around).toImage();
+    // A ring of the highlight colour around the slider, the slider itself drawn as before.
+    const QColor ring = s->palette().color(QPalette::Highlight);
+    QCOMPARE(focused.pixelColor(around.width() / 2, 1), ring);
+    QCOMPARE(focused.pixelColor(1, around.height() / 2), ring);
+    QCOMPARE(focused.pixelColor(around.width() / 2, around.height() - 2), ring);
+    QVERIFY(unfocused.pixelColor(around.width() / 2, 1) != ring);
+    const QRect inside(3, 3, s->width(), s->height());
+    QCOMPARE(focused.copy(inside), unfocused.copy(inside));
+    // The keys still move it, and the ring goes with the focus.
+    const int value = s->value();
+    Window::key(Qt::Key_Right);
+    QCOMPARE(s->value(), value + 1);
+    Window::key(Qt::Key_Tab);
+    QApplication::processEvents();
+    QCOMPARE(s->parentWidget()->grab(around).toImage().pixelColor(around.width() / 2, 1),
+             unfocused.pixelColor(around.width() / 2, 1));
 }
 
 void TstDataEntry::sliderKeys_data()

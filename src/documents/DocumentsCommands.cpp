@@ -144,18 +144,33 @@ void DocumentsCommands::showBar(bool shown)
     }
 }
 
+int DocumentsCommands::barRoom()
+{
+    const QAction* view = m_record.command(QStringLiteral("mnu_VIEW_DRAG"));
+    if (!view || !view->isChecked())
+        return 0;
+    return bar()->sizeHint().height();
+}
+
 void DocumentsCommands::toggleBar(bool shown)
 {
     showBar(shown);
     api_Profiles::writeIni(QStringLiteral("AFFICHER"), QStringLiteral("FENETRE_DRAG-DOC"),
                            shown ? QStringLiteral("1") : QStringLiteral("0"), m_record.state().appIniFile);
+    emit barToggled();
 }
 
 void DocumentsCommands::placeBar()
 {
-    QWidget* active = QApplication::activeWindow();
-    if (m_bar && docksBar(active))
-        m_bar->placeUnder(active);
+    // Under the active window when the bar docks there, else where it last docked (the main
+    // window at first).
+    QWidget* window = QApplication::activeWindow();
+    if (!docksBar(window))
+        window = m_dockedUnder && m_dockedUnder->isVisible() ? m_dockedUnder.data() : m_mainWindow;
+    if (m_bar && docksBar(window)) {
+        m_dockedUnder = window;
+        m_bar->placeUnder(window);
+    }
 }
 
 void DocumentsCommands::openToolbox(const QString& source, const QString& sourcePattern, const QString& target,
@@ -173,6 +188,10 @@ bool DocumentsCommands::eventFilter(QObject* watched, QEvent* event)
             // Closing the main window closes the bar, whatever the close decides.
             m_barWanted = false;
             m_bar->hide();
+        } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_bar->isVisible()
+                   && m_dockedUnder == m_mainWindow) {
+            // The bar follows the window it docks under.
+            m_bar->placeUnder(m_mainWindow);
         } else if (event->type() == QEvent::WindowStateChange && m_barWanted) {
             // Shown beside a window in its normal state only.
             const Qt::WindowStates state = m_mainWindow->windowState();

@@ -35,6 +35,13 @@ public:
     DragBar* bar();
     // Shows or hides the bar as the menu's tick says (start-up).
     void showBar(bool shown);
+    // The height the bar takes below the window it docks under while the menu's tick is on
+    // (none while it is off): the main window keeps that room on the screen.
+    int barRoom();
+
+signals:
+    // The bar was shown or hidden from the menu.
+    void barToggled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +60,8 @@ private:
     // destroyed, when it can no longer answer as the open record.
     QWidget* m_mainWindow = nullptr;
     bool m_barWanted = false;
+    // The window the bar last docked under: it follows that window's moves.
+    QPointer<QWidget> m_dockedUnder;
 };
 
 } // namespace documents

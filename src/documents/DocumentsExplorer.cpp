@@ -1,5 +1,6 @@
 #include "documents/DocumentsExplorer.h"
 
+#include "core/OptionGroups.h"
 #include "core/Windows1252.h"
 #include "documents/ExplorerRules.h"
 #include "documents/PdfViewer.h"
@@ -8,12 +9,12 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/RtfReader.h"
+#include "platform/WindowPlacement.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -21,8 +22,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStringDecoder>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -136,10 +137,18 @@ DocumentsExplorer::DocumentsExplorer(QWidget* owner, const QString& folder, cons
     }
     buildTree(folder);
 
-    // Full height at the top of the screen.
-    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        setGeometry(area.left() + area.width() / 8, area.top(), area.width() * 3 / 4, area.height());
+    optiongroups::install(this);
+    // Escape closes the explorer, as "Fermer" does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+
+    // The whole height of the screen's available area, title bar included, three quarters of
+    // its width, centred on the owner.
+    const QRect area = windowplacement::availableArea(this, owner);
+    if (area.isValid()) {
+        QRect frame(0, 0, area.width() * 3 / 4, area.height());
+        const QWidget* over = owner && owner->isVisible() ? owner->window() : nullptr;
+        frame.moveCenter(over ? over->frameGeometry().center() : area.center());
+        windowplacement::setFrameGeometry(this, frame, area);
     }
 }
 

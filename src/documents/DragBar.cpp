@@ -1,6 +1,7 @@
 #include "documents/DragBar.h"
 
 #include "platform/Prompts.h"
+#include "platform/WindowPlacement.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,9 +52,10 @@ DragBar::DragBar(QWidget* owner, FileHandler file, std::function<void(const QStr
                               {"Label25", "MORPHO", "MORPHO_"},
                               {"Label8", "ECHO_32SA", "ECHO-32SA_"}},
                              orange, Qt::white));
-    rows->addWidget(addFrame("Frame3", QStringLiteral("&Consultations"), QStringLiteral("CS_"),
+    // Plain captions: the bar takes no focus, so no caption has an access key.
+    rows->addWidget(addFrame("Frame3", QStringLiteral("Consultations"), QStringLiteral("CS_"),
                              {{"Label24", "PN", "PN_"},
-                              {"Label10", "&AMNIO", "AMNIO_"},
+                              {"Label10", "AMNIO", "AMNIO_"},
                               {"Label4", "ENDOCRINO", "ENDOCRINO_"},
                               {"Label5", "ACCOUCHEMENT", "ACC_"}},
                              yellow, Qt::black));
@@ -108,7 +110,14 @@ void DragBar::placeUnder(QWidget* window)
     if (!window)
         return;
     const QRect outer = window->frameGeometry();
-    setGeometry(outer.left(), outer.top() + outer.height(), outer.width(), sizeHint().height());
+    QRect bar(outer.left(), outer.top() + outer.height(), outer.width(), sizeHint().height());
+    // Always inside the screen's available area, every row within reach: without room below the
+    // window, the bar sits at the bottom of the area, over the window's lower edge.
+    if (const QRect area = windowplacement::availableArea(window); area.isValid()) {
+        bar.setWidth(qMin(bar.width(), area.width()));
+        bar = windowplacement::movedInside(bar, area);
+    }
+    setGeometry(bar);
 }
 
 void DragBar::showHelp()

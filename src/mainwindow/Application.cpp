@@ -1,5 +1,6 @@
 #include "mainwindow/Application.h"
-
+#include "core/OptionGroups.h"
+#include "platform/WindowPlacement.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/Form1.h"
 #include "core/script/ScriptRunner.h"
@@ -110,6 +111,9 @@ int run(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ScrollingMenusStyle);
     installFrenchTranslations(app);
+    // Option groups are one Tab stop, and windows open with their title bar on the screen.
+    optiongroups::installForEveryWindow();
+    windowplacement::keepWindowsOnScreen();
 
     std::unique_ptr<ScriptRunner> runner;
     if (!options.script.isEmpty()) {

@@ -87,6 +87,11 @@ Form1::Form1(QWidget* parent)
     auto* calendarCommands = new calendar::CalendarCommands(*this);
     // Document filing, memos and notes, with the other windows' drop targets and memo commands.
     m_documents = new documents::DocumentsCommands(*this, *m_records);
+    // The window keeps room for the "Drag and Doc" bar below it while the bar is shown.
+    connect(m_documents, &documents::DocumentsCommands::barToggled, this, [this] {
+        if (isVisible())
+            fitToScreen();
+    });
     dossierHost->setMemoOpener(m_documents->memoOpener());
     dossierHost->setDocumentFiler(m_documents->filer());
     calendarCommands->setMemoOpener(m_documents->memoOpener());

@@ -107,6 +107,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool isBackground(const QPoint& pos) const;
@@ -158,6 +159,9 @@ private:
     QToolBar* m_toolbar2 = nullptr;
     int m_contentScale = 100;
     windowfit::FrameWatch* m_frameWatch = nullptr;
+    // The window manager's frame the last fit allowed for, and a fit waiting for the frame.
+    QMargins m_fitDecoration;
+    bool m_refitPending = false;
     QMenu* m_viewMenu = nullptr;
     // Colours kept while the monochrome mode is on.
     struct SavedColours {

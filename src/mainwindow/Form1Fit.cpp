@@ -1,6 +1,8 @@
 #include "mainwindow/Form1.h"
 
 #include "core/WindowFit.h"
+#include "documents/DocumentsCommands.h"
+#include "platform/WindowPlacement.h"
 #include "risk/RiskPanel.h"
 
 #include <QGuiApplication>
@@ -8,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 void Form1::setContentScale(int percent)
@@ -37,11 +40,11 @@ void Form1::fitToFrames(const QRect& available)
     QSize besideBars;
     if (isVisible() && centralWidget()->width() > 0)
         besideBars = size() - centralWidget()->size() - barsSize();
-    const QMargins decoration = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
-                                                       geometry().top() - frameGeometry().top(),
-                                                       frameGeometry().right() - geometry().right(),
-                                                       frameGeometry().bottom() - geometry().bottom())
-                                            : QMargins();
+    // The title bar and borders count: the whole frame stays inside the area. Until the window
+    // manager has framed the window they are estimated, and the window is fitted again once
+    // they are known.
+    const QMargins decoration = windowplacement::decoration(this);
+    m_fitDecoration = decoration;
     const QSize room(available.width() - decoration.left() - decoration.right(),
                      available.height() - decoration.top() - decoration.bottom());
     const auto wantedAt = [&](int percent) {
@@ -58,6 +61,28 @@ void Form1::fitToFrames(const QRect& available)
 
 void Form1::fitToScreen()
 {
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        fitToFrames(s->availableGeometry());
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect available = s->availableGeometry();
+        // The "Drag and Doc" bar docks below the window: room is kept for it.
+        if (m_documents)
+            available.setBottom(available.bottom() - m_documents->barRoom());
+        fitToFrames(available);
+    }
+}
+
+bool Form1::event(QEvent* event)
+{
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (moved && isVisible() && !m_refitPending && !isMaximized() && !isFullScreen()
+        && windowplacement::decoration(this) != m_fitDecoration) {
+        // The window manager framed the window with another title bar than the fit allowed for.
+        m_refitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refitPending = false;
+            // Unless a fit has allowed for that frame meanwhile (the start-up's own).
+            if (isVisible() && windowplacement::decoration(this) != m_fitDecoration)
+                fitToScreen();
+        });
+    }
+    return QMainWindow::event(event);
 }

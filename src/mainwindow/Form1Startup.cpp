@@ -122,18 +122,19 @@ bool Form1::startUp(const QString& commandLine)
     // time would only show its load messages twice.
     // 15. The patient folder.
     m_records->patientFolderStep();
-    // Sized once the record has filled the frames (the serum frame may be shown).
+    // Sized once the record has filled the frames (the serum frame may be shown), with room
+    // below for the "Drag and Doc" bar when it is to be shown.
+    const bool dragWindow = api_Profiles::readIniText(QStringLiteral("AFFICHER"), QStringLiteral("FENETRE_DRAG-DOC"),
+                                                         QStringLiteral("0"), ini)
+        == QStringLiteral("1");
+    if (QAction* drag = action(QStringLiteral("mnu_VIEW_DRAG")))
+        drag->setChecked(dragWindow);
     fitToScreen();
 
     m_record.markClean();
     if (!lastError.isEmpty())
         prompts::msgBox(lastError, QStringLiteral("LOAD"), Icon::Error);
 
-    const bool dragWindow = api_Profiles::readIniText(QStringLiteral("AFFICHER"), QStringLiteral("FENETRE_DRAG-DOC"),
-                                                         QStringLiteral("0"), ini)
-        == QStringLiteral("1");
-    if (QAction* drag = action(QStringLiteral("mnu_VIEW_DRAG")))
-        drag->setChecked(dragWindow);
     if (m_documents)
         m_documents->showBar(dragWindow);
     return true;

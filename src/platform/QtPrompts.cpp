@@ -15,23 +15,34 @@
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTimer>
 
 namespace prompts {
 
 namespace {
 
+// A strip of controls without a frame (the "Drag and Doc" bar): a box over it would sit at
+// the screen's edge.
+bool isToolStrip(const QWidget* w)
+{
+    return w->windowType() == Qt::Tool && (w->windowFlags() & Qt::FramelessWindowHint);
+}
+
 // The window a dialog belongs to: the modal dialog in front, else the active window, else the
-// program's visible main window. Never a hidden window: a dialog owned by one is placed as if it
-// had no owner.
+// program's visible main window. Never a hidden window (a dialog owned by one is placed as if it
+// had no owner), nor a tool strip.
 QWidget* dialogParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
         return modal;
-    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+    if (QWidget* active = QApplication::activeWindow();
+        active && active->isVisible() && !isToolStrip(active))
         return active;
     QWidget* fallback = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || isToolStrip(w))
             continue;
         if (qobject_cast<QMainWindow*>(w))
             return w;
@@ -41,6 +52,49 @@ QWidget* dialogParent()
     return fallback;
 }
 
+// Once shown, a dialog has the size it gives itself (a message box computes its own then):
+// it is narrowed to the screen when wider, and centred again with that size.
+class ShownPlacement : public QObject {
+public:
+    explicit ShownPlacement(QWidget* dialog)
+        : QObject(dialog)
+        , m_dialog(dialog)
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { place(); });
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QRect area = windowplacement::availableArea(m_dialog, m_dialog->parentWidget());
+        const QMargins deco = windowplacement::decoration(m_dialog);
+        const int widest = area.width() - deco.left() - deco.right();
+        if (m_dialog->width() > widest) {
+            const int height = m_dialog->layout() && m_dialog->layout()->hasHeightForWidth()
+                ? m_dialog->layout()->totalHeightForWidth(widest)
+                : m_dialog->height();
+            if (qobject_cast<QMessageBox*>(m_dialog))
+                m_dialog->setFixedSize(widest, height);
+            else
+                m_dialog->resize(widest, height);
+        }
+        QWidget* owner = m_dialog->parentWidget();
+        const QSize frame = m_dialog->size().grownBy(deco);
+        const QRect over = owner && owner->isVisible() ? owner->window()->frameGeometry() : area;
+        windowplacement::setFrameGeometry(m_dialog, QRect(windowplacement::centred(frame, over, area), frame), area);
+    }
+
+    QWidget* m_dialog;
+};
+
 // Centres a dialog on the window it belongs to (on the screen without one) and, once the dialog
 // is closed, gives the keyboard focus back to the control that had it.
 class DialogScope {
@@ -49,6 +103,7 @@ public:
         : m_focus(QApplication::focusWidget())
     {
         windowplacement::centreOn(dialog, dialog->parentWidget());
+        new ShownPlacement(dialog);
     }
     ~DialogScope()
     {
@@ -66,6 +121,55 @@ public:
 private:
     QPointer<QWidget> m_focus;
 };
+
+// A dialog's title the window manager would cut: the dialog is widened to show it whole,
+// within `widest`, the client width it may take. A title too long for that is given back, for
+// the caller to put at the top of the dialog's text; otherwise nothing.
+QString wholeTitle(QWidget* dialog, const QString& title, int widest)
+{
+    const QMargins deco = windowplacement::decoration(dialog);
+    const int needed = windowplacement::titleBarWidth(title, QFontMetrics(windowplacement::titleFont())) - deco.left()
+        - deco.right();
+    const windowplacement::TitleFit fit = windowplacement::fitTitle(0, needed, widest);
+    if (fit.repeatTitle)
+        return title;
+    // Both dialogs size themselves from their layouts: the layout holds the width. A message box
+    // takes a spacer across its grid; an input box, whose layout is made when it is shown, a
+    // prompt as wide.
+    if (auto* grid = qobject_cast<QGridLayout*>(qobject_cast<QMessageBox*>(dialog) ? dialog->layout() : nullptr)) {
+        const QMargins m = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(fit.width - m.left() - m.right(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    } else if (auto* prompt = dialog->findChild<QLabel*>()) {
+        QStyle* style = dialog->style();
+        prompt->setMinimumWidth(fit.width - style->pixelMetric(QStyle::PM_LayoutLeftMargin)
+                                - style->pixelMetric(QStyle::PM_LayoutRightMargin));
+    }
+    return {};
+}
+
+// The widest a dialog's client area may be on the screen it opens on.
+int widestDialog(QWidget* dialog)
+{
+    const QRect area = windowplacement::availableArea(dialog, dialog->parentWidget());
+    const QMargins deco = windowplacement::decoration(dialog);
+    return area.width() - deco.left() - deco.right();
+}
+
+// A message box grows no wider than Qt lets it (its size is its own): at most the screen's
+// width less 480 pixels, and 1000 pixels, on a screen wider than 1024.
+int widestMessageBox(QWidget* box)
+{
+    const int screen = windowplacement::availableArea(box, box->parentWidget()).width();
+    const int limit = screen <= 1024 ? screen : qMin(screen - 480, 1000);
+    return qMin(limit, widestDialog(box));
+}
+
+// The title above the text, set apart by an empty line.
+QString withTitle(const QString& title, const QString& text)
+{
+    return title.isEmpty() ? text : title + QLatin1String("\n\n") + text;
+}
 
 QMessageBox::Icon qtIcon(Icon icon)
 {
@@ -171,7 +275,7 @@ Answer QtPromptService::message(const Message& m)
     box.setIcon(qtIcon(m.icon));
     box.setWindowTitle(windowTitle(m.title));
     box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(m.text));
+    box.setText(withTitle(wholeTitle(&box, box.windowTitle(), widestMessageBox(&box)), displayText(m.text)));
     const QList<Answer> offered = answersOf(m.buttons);
     for (Answer a : offered)
         box.addButton(qtButton(a))->setText(buttonText(a));
@@ -192,6 +296,8 @@ QString QtPromptService::input(const QString& prompt, const QString& title, cons
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(windowTitle(title));
     dialog.setLabelText(displayText(prompt));
+    if (const QString heading = wholeTitle(&dialog, dialog.windowTitle(), widestDialog(&dialog)); !heading.isEmpty())
+        dialog.setLabelText(withTitle(heading, displayText(prompt)));
     dialog.setTextValue(proposed);
     dialog.setOkButtonText(buttonText(Answer::Ok));
     dialog.setCancelButtonText(buttonText(Answer::Cancel));
@@ -208,6 +314,8 @@ QString QtPromptService::secret(const QString& prompt, const QString& title)
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setWindowTitle(windowTitle(title));
     dialog.setLabelText(displayText(prompt));
+    if (const QString heading = wholeTitle(&dialog, dialog.windowTitle(), widestDialog(&dialog)); !heading.isEmpty())
+        dialog.setLabelText(withTitle(heading, displayText(prompt)));
     dialog.setOkButtonText(buttonText(Answer::Ok));
     dialog.setCancelButtonText(buttonText(Answer::Cancel));
     const DialogScope scope(&dialog);

@@ -4,9 +4,11 @@
 
 #include "core/ComboTyping.h"
 #include "core/CountField.h"
+#include "core/FocusRing.h"
 #include "core/FrenchDateEdit.h"
 #include "core/HeldWidth.h"
 #include "core/ListFiles.h"
+#include "core/OptionGroups.h"
 #include "core/WidgetProps.h"
 #include "model/AdviceRules.h"
 
@@ -95,6 +97,7 @@ QScrollBar* makeSlider(QWidget* parent, const char* name, int min, int max, int 
     // the large one.
     s->setFocusPolicy(Qt::StrongFocus);
     s->setInvertedControls(false); // Right and PageUp raise the value, as the "+" key does
+    focusring::install(s);         // a scroll bar draws no focus of its own
     return s;
 }
 
@@ -431,6 +434,7 @@ QWidget* RiskPanel::buildSerumArea()
 
     frame->hide();
     orderTabs(m_w);
+    optiongroups::install(this);
     return area;
 }
 
