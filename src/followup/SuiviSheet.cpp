@@ -84,7 +84,44 @@ QStringList selected(const std::array<bool, N>& options, const QStringList& capt
     return result;
 }
 
+// A comment's lines as CR LF joined by bars: the form COMMENTAIRE keeps.
+QString barLines(const QString& note)
+{
+    return crlfLines(note).replace(CRLF, kBar);
+}
+
 } // namespace
+
+const QString kExactCommentKey = QStringLiteral("COMMENTAIRE TEXTE");
+
+QString exactComment(const QString& note)
+{
+    if (!note.contains(kBar))
+        return {};
+    QString escaped = note;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(kBar, QStringLiteral("\\|"));
+    return barLines(escaped);
+}
+
+QString commentFrom(const QString& stored, const QString& exact)
+{
+    if (!exact.isEmpty()) {
+        QString note;
+        for (qsizetype i = 0; i < exact.size(); ++i) {
+            const QChar c = exact.at(i);
+            const QChar next = i + 1 < exact.size() ? exact.at(i + 1) : QChar();
+            if (c == QLatin1Char('\\') && (next == QLatin1Char('\\') || next == kBar.front())) {
+                note += next;
+                ++i;
+            } else {
+                note += c == kBar.front() ? QChar(u'\n') : c;
+            }
+        }
+        if (barLines(note) == stored)
+            return note;
+    }
+    return QString(stored).replace(kBar, QStringLiteral("\n"));
+}
 
 const QStringList& valueKeyNames()
 {
@@ -102,8 +139,7 @@ const QStringList& valueKeyNames()
 
 QStringList storedValues(const SuiviFields& f)
 {
-    QString note = crlfLines(f.note);
-    note.replace(CRLF, kBar);
+    const QString note = barLines(f.note);
     return {
         group(f.dossierTag, flag(f.perdue), {}),
         // "IA" has no character: its choice shows only in the tag.
@@ -137,10 +173,11 @@ QList<IniPair> sectionValues(const SuiviFields& f)
     const QStringList values = storedValues(f);
     for (int i = 0; i < names.size(); ++i)
         result.append({names.at(i), values.at(i)});
+    result.append({kExactCommentKey, exactComment(f.note)});
     return result;
 }
 
-SuiviRestore restoreFrom(const QStringList& values)
+SuiviRestore restoreFrom(const QStringList& values, const QString& exactNote)
 {
     SuiviRestore r;
     auto parts = [&values](int position) { return values.value(position - 1).split(kBar); };
@@ -177,7 +214,7 @@ SuiviRestore restoreFrom(const QStringList& values)
     r.NT = value(12);
     r.Npoids = value(13);
     r.NS = options(parts(14).value(2), 5);
-    r.note = value(15).replace(kBar, QStringLiteral("\n"));
+    r.note = commentFrom(value(15), exactNote);
     r.NPrenom = value(16);
     return r;
 }
