@@ -82,6 +82,9 @@ FollowUpWindow::FollowUpWindow(OpenRecord& record, QWidget* parent)
     m_date->setDate(clock_service::today().addDays(-42));
     restore();
     inputwatch::watchInputs(this, [this] { putIntoRecord(); });
+    // A frame's tag is set by the click's reaction, after the input's change was put in: every
+    // read of the record (the one save among them) takes the sheet as it shows.
+    m_record.record().addEditor(this, [this] { putIntoRecord(); });
     setFixedSize(sizeHint());
 }
 
@@ -452,6 +455,8 @@ void FollowUpWindow::takeBackChanges()
 {
     if (!m_open || m_record.record().generation() != m_generation)
         return;
+    // The sheet no longer shows the record: its flush, run by each change below, puts nothing.
+    m_open = false;
     // Each value the sheet put in goes back to what the record held when the sheet showed it.
     model::PregnancyRecord& record = m_record.record();
     QList<api_Profiles::IniValue> restored;

@@ -179,7 +179,7 @@ void Sending::onNoReply()
 {
     if (m_ended || !m_dialogue)
         return;
-    m_dialogue->interrupted(QStringLiteral("Le serveur %1 n'a pas répondu dans le délai de %2 secondes.")
+    m_dialogue->interrupted(QStringLiteral("Le serveur %1 n'a pas répondu dans le délai fixé (%2 s).")
                                 .arg(m_account.host)
                                 .arg(std::max(1, m_account.replySeconds)));
     apply({});
