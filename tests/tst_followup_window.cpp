@@ -848,32 +848,40 @@ void TestFollowUpWindow::connectionLostAfterTheData()
 void TestFollowUpWindow::encryptionRequired_data()
 {
     QTest::addColumn<QString>("setting");
-    QTest::addColumn<bool>("sent");
-    QTest::newRow("required") << "Vrai" << false;
-    QTest::newRow("not required") << "Faux" << true;
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("said"); // the last message
+    const QString refused = QStringLiteral("Le serveur n'offre pas de connexion chiffrée (STARTTLS), que les réglages "
+                                           "de la messagerie exigent.\r\nRien n'a été envoyé.");
+    QTest::newRow("required") << "Vrai" << "" << refused;
+    QTest::newRow("not required") << "Faux" << "" << "Le message a été transmis.";
+    QTest::newRow("never set, no user name") << "" << "" << "Le message a été transmis.";
+    QTest::newRow("never set, user name")
+        << "" << "moi"
+        << "Le serveur n'offre pas de connexion chiffrée (STARTTLS) : le mot de passe n'est pas envoyé en clair.\r\n"
+           "Rien n'a été envoyé.";
 }
 
 void TestFollowUpWindow::encryptionRequired()
 {
     QFETCH(QString, setting);
-    QFETCH(bool, sent);
+    QFETCH(QString, user);
+    QFETCH(QString, said);
     ScriptedServer server(ScriptedServer::Mode::Accept);
     ReadyProgram p(false);
+    MemoryStore store;
     QPointer<MailWindow> mail = mailWindow(p, server.port());
     ApiRegKey::write(QStringLiteral("SMTP_CHIFFRE"), setting);
+    ApiRegKey::write(QStringLiteral("SMTP_USER"), user);
     p.prompts->queue(QStringLiteral("ok"));
+    if (!user.isEmpty())
+        p.prompts->queueText(QStringLiteral("s3cret"));
     p.prompts->queue(QStringLiteral("ok"));
     mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!mail, 30000);
     QVERIFY(p.prompts->failures().isEmpty());
-    if (sent) {
-        QCOMPARE(p.prompts->records().last().text, QStringLiteral("Le message a été transmis."));
-        return;
-    }
-    QCOMPARE(p.prompts->records().last().text,
-             QStringLiteral("Le serveur n'offre pas de connexion chiffrée (STARTTLS), que les réglages de la messagerie "
-                            "exigent.\r\nRien n'a été envoyé."));
-    QCOMPARE(server.received, QStringList{QStringLiteral("EHLO ") + QHostInfo::localHostName()});
+    QCOMPARE(p.prompts->records().last().text, said);
+    if (said != QStringLiteral("Le message a été transmis."))
+        QCOMPARE(server.received, QStringList{QStringLiteral("EHLO ") + QHostInfo::localHostName()});
 }
 
 // The account settings ask whether encryption is required, yes proposed when a user name is

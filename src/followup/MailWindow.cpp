@@ -215,11 +215,6 @@ void MailWindow::open()
     activateWindow();
 }
 
-void MailWindow::setSubject(const QString& subject)
-{
-    m_subject->setText(subject);
-}
-
 void MailWindow::setMessage(const QString& message)
 {
     m_content->setPlainText(message);

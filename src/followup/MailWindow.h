@@ -18,11 +18,10 @@ class Sending;
 class MailWindow : public QDialog {
     Q_OBJECT
 public:
-    // Runs the loading steps (the account settings first when no server is known).
+    // Runs the loading steps (the account settings first when no server is known). The subject
+    // box starts with the follow-up's subject of today; what it holds when sending is sent.
     MailWindow(const QString& appIniFile, QWidget* parent);
 
-    // The subject box starts with the follow-up's subject of today; what it holds is sent.
-    void setSubject(const QString& subject);
     void setMessage(const QString& message);
     // Shows the window modal over the program; the recipient saved last is selected.
     void open() override;
