@@ -316,6 +316,7 @@ private slots:
     void htmlPageOnClipboard();
     void rightToolbarClipAndPrint();
     void mailWindowKeepsItsSettings();
+    void signatureKeepsItsBars();
     void untouchedMessageRefused();
     void sentToRealServer_data();
     void sentToRealServer();
@@ -588,6 +589,29 @@ void TestFollowUpWindow::mailWindowKeepsItsSettings()
     QCOMPARE(child<QListWidget>(mail, "txtDestinataires")->currentItem()->text(), QStringLiteral("c@labo.test"));
     QCOMPARE(child<QPlainTextEdit>(mail, "txtSignature")->toPlainText(), QStringLiteral("Dr A\nCabinet B"));
     delete mail;
+    QVERIFY(p.prompts->failures().isEmpty());
+}
+
+// A bar typed in the signature comes back as typed; SIGNATURE keeps its lines joined by bars.
+void TestFollowUpWindow::signatureKeepsItsBars()
+{
+    ReadyProgram p(false);
+    setMailAccount(QStringLiteral("smtp.test"), 25, {});
+    setAddresses(p.appIni(), {QStringLiteral("a@labo.test")}, 0);
+    QPointer<MailWindow> mail = new MailWindow(p.appIni(), nullptr);
+    mail->open();
+    auto* signature = child<QPlainTextEdit>(mail, "txtSignature");
+    signature->clear();
+    signature->setFocus();
+    QTest::keyClicks(signature, QStringLiteral("Dr A | Cabinet B"));
+    QTest::keyClick(signature, Qt::Key_Return);
+    QTest::keyClicks(signature, QStringLiteral("Lyon"));
+    mail->command(QStringLiteral("mnuQUIT"))->trigger();
+    QTRY_VERIFY(!mail);
+    QCOMPARE(ini(QStringLiteral("MESSAGERIE"), QStringLiteral("SIGNATURE"), p.appIni()), QStringLiteral("Dr A | Cabinet B|Lyon"));
+    MailWindow again(p.appIni(), nullptr);
+    again.open();
+    QCOMPARE(child<QPlainTextEdit>(&again, "txtSignature")->toPlainText(), QStringLiteral("Dr A | Cabinet B\nLyon"));
     QVERIFY(p.prompts->failures().isEmpty());
 }
 

@@ -333,6 +333,9 @@ void TestSmtpDialogue::message()
     qp.replace("Content-Transfer-Encoding: 8bit", "Content-Transfer-Encoding: quoted-printable");
     qp.replace(qp.indexOf("\r\n\r\n") + 4, body.size(), followup::quotedPrintable(body.chopped(2)) + "\r\n");
     QCOMPARE(buildMessage(in, BodyEncoding::QuotedPrintable), qp);
+    // A backslash cannot take the display name's closing quote.
+    in.doctor = QStringLiteral("DR \\");
+    QVERIFY(buildMessage(in).contains("\r\nTo: \"DR \\\\\" <labo@bio.fr>\r\n"));
     QCOMPARE(dotStuffed(".\r\nx\r\n.y\r\n"), QByteArray("..\r\nx\r\n..y\r\n"));
 }
 

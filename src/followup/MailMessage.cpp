@@ -92,10 +92,13 @@ QByteArray qEncoded(const QByteArray& utf8)
     return out;
 }
 
-// A display name as a quoted string, or as encoded words.
+// A display name as a quoted string (a backslash escaped, so that it cannot take the closing
+// quote), or as encoded words.
 QByteArray phrase(const QString& name)
 {
-    return isPlainAscii(name) ? '"' + name.toLatin1() + '"' : headerText(name);
+    if (!isPlainAscii(name))
+        return headerText(name);
+    return '"' + name.toLatin1().replace("\\", "\\\\") + '"';
 }
 
 } // namespace

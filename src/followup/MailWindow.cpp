@@ -1,5 +1,6 @@
 #include "followup/MailWindow.h"
 
+#include "followup/BarLines.h"
 #include "followup/MailMessage.h"
 #include "model/TextForms.h"
 #include "followup/Sending.h"
@@ -37,6 +38,7 @@ const QString kExampleAddress = QStringLiteral("docteur@cabinet-medical.fr");
 const QString kAddressTitle = QStringLiteral("ENTREZ VOTRE ADRESSES DE MESSAGERIE");
 const QString kDestinataires = QStringLiteral("DESTINATAIRES");
 const QString kMessagerie = QStringLiteral("MESSAGERIE");
+const QString kExactSignature = QStringLiteral("SIGNATURE TEXTE");
 const QString kRequireTls = QStringLiteral("SMTP_CHIFFRE");
 const QString kReplySeconds = QStringLiteral("SMTP_DELAI");
 
@@ -202,7 +204,8 @@ void MailWindow::load()
     }
     m_cc->setText(api_Profiles::readIniText(kMessagerie, QStringLiteral("CC"), {}, m_appIni));
     m_replyTo->setText(api_Profiles::readIniText(kMessagerie, QStringLiteral("Reply-To"), {}, m_appIni));
-    m_signature->setPlainText(api_Profiles::readIniText(kMessagerie, QStringLiteral("SIGNATURE"), {}, m_appIni).replace(QLatin1Char('|'), QLatin1Char('\n')));
+    m_signature->setPlainText(barlines::text(api_Profiles::readIniText(kMessagerie, QStringLiteral("SIGNATURE"), {}, m_appIni),
+                                             api_Profiles::readIniText(kMessagerie, kExactSignature, {}, m_appIni)));
 }
 
 void MailWindow::open()
@@ -379,9 +382,9 @@ void MailWindow::saveOnClose()
     values.prepend({kDestinataires, {}, QString::number(written)});
     values.append({kMessagerie, QStringLiteral("CC"), m_cc->text()});
     values.append({kMessagerie, QStringLiteral("REPLY-TO"), m_replyTo->text()});
-    QString signature = m_signature->toPlainText();
-    signature.replace(QStringLiteral("\r\n"), QStringLiteral("|")).replace(QLatin1Char('\n'), QLatin1Char('|'));
-    values.append({kMessagerie, QStringLiteral("SIGNATURE"), signature});
+    const QString signature = m_signature->toPlainText();
+    values.append({kMessagerie, QStringLiteral("SIGNATURE"), barlines::joined(signature)});
+    values.append({kMessagerie, kExactSignature, barlines::exact(signature)});
     if (!api_Profiles::writeIniValues(values, m_appIni))
         prompts::msgBox(api_Profiles::lastError(), QStringLiteral("ECRITURE IMPOSSIBLE"), Icon::Error);
 }

@@ -1,5 +1,7 @@
 #include "followup/SuiviSheet.h"
 
+#include "followup/BarLines.h"
+
 #include "model/TextForms.h"
 
 namespace followup {
@@ -84,44 +86,9 @@ QStringList selected(const std::array<bool, N>& options, const QStringList& capt
     return result;
 }
 
-// A comment's lines as CR LF joined by bars: the form COMMENTAIRE keeps.
-QString barLines(const QString& note)
-{
-    return crlfLines(note).replace(CRLF, kBar);
-}
-
 } // namespace
 
 const QString kExactCommentKey = QStringLiteral("COMMENTAIRE TEXTE");
-
-QString exactComment(const QString& note)
-{
-    if (!note.contains(kBar))
-        return {};
-    QString escaped = note;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(kBar, QStringLiteral("\\|"));
-    return barLines(escaped);
-}
-
-QString commentFrom(const QString& stored, const QString& exact)
-{
-    if (!exact.isEmpty()) {
-        QString note;
-        for (qsizetype i = 0; i < exact.size(); ++i) {
-            const QChar c = exact.at(i);
-            const QChar next = i + 1 < exact.size() ? exact.at(i + 1) : QChar();
-            if (c == QLatin1Char('\\') && (next == QLatin1Char('\\') || next == kBar.front())) {
-                note += next;
-                ++i;
-            } else {
-                note += c == kBar.front() ? QChar(u'\n') : c;
-            }
-        }
-        if (barLines(note) == stored)
-            return note;
-    }
-    return QString(stored).replace(kBar, QStringLiteral("\n"));
-}
 
 const QStringList& valueKeyNames()
 {
@@ -139,7 +106,7 @@ const QStringList& valueKeyNames()
 
 QStringList storedValues(const SuiviFields& f)
 {
-    const QString note = barLines(f.note);
+    const QString note = barlines::joined(f.note);
     return {
         group(f.dossierTag, flag(f.perdue), {}),
         // "IA" has no character: its choice shows only in the tag.
@@ -173,7 +140,7 @@ QList<IniPair> sectionValues(const SuiviFields& f)
     const QStringList values = storedValues(f);
     for (int i = 0; i < names.size(); ++i)
         result.append({names.at(i), values.at(i)});
-    result.append({kExactCommentKey, exactComment(f.note)});
+    result.append({kExactCommentKey, barlines::exact(f.note)});
     return result;
 }
 
@@ -214,7 +181,7 @@ SuiviRestore restoreFrom(const QStringList& values, const QString& exactNote)
     r.NT = value(12);
     r.Npoids = value(13);
     r.NS = options(parts(14).value(2), 5);
-    r.note = commentFrom(value(15), exactNote);
+    r.note = barlines::text(value(15), exactNote);
     r.NPrenom = value(16);
     return r;
 }

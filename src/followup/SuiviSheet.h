@@ -60,15 +60,9 @@ struct IniPair {
     QString key, value;
 };
 
-// The comment is stored under COMMENTAIRE with its lines joined by bars, so that a bar typed in
-// it reads back as a line break. A comment holding a bar is also kept exactly under this key:
-// "\\" for a backslash, "\|" for a bar, "|" between lines; empty when there is no bar.
+// The comment is stored under COMMENTAIRE with its lines joined by bars, and exactly under
+// this key when it holds a bar of its own (BarLines).
 extern const QString kExactCommentKey;
-QString exactComment(const QString& note);
-// The comment from COMMENTAIRE and the exact key: the exact form when it agrees with
-// COMMENTAIRE (a program that knows only COMMENTAIRE may have changed it since), else
-// COMMENTAIRE's bars as line breaks. Lines joined by "\n".
-QString commentFrom(const QString& stored, const QString& exact);
 
 // The names of the sixteen value keys, in order.
 const QStringList& valueKeyNames();
