@@ -2,8 +2,8 @@
 
 #include "followup/BarLines.h"
 #include "followup/MailMessage.h"
-#include "model/TextForms.h"
 #include "followup/Sending.h"
+#include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Ini.h"

@@ -257,8 +257,10 @@ void Sending::reject()
     const QString question = m_dialogue && m_dialogue->messageOut()
                                  ? QStringLiteral("Cependant, il se peut que le message soit déjà envoyé...")
                                  : QStringLiteral("Rien n'a encore été envoyé.");
+    // The send may have ended while the question was open (a reply, the time limit).
     if (prompts::msgBox(QStringLiteral("Annuler l'envoi du message ?\r\n") + question, kTitle, Icon::Question,
-                        Buttons::YesNo) != Answer::Yes)
+                        Buttons::YesNo) != Answer::Yes ||
+        m_ended)
         return;
     if (m_socket)
         m_socket->abort();
