@@ -71,6 +71,8 @@ private slots:
     void endings_data();
     void endings();
     void eightBitNeedsShortLines();
+    void noTlsOnThisMachine_data();
+    void noTlsOnThisMachine();
     void message_data();
     void message();
     void headerTexts_data();
@@ -288,6 +290,34 @@ void TestSmtpDialogue::eightBitNeedsShortLines()
              "EHLO poste1\r\n" + kAfterGreeting + kTail);
     QVERIFY(linesFitSmtp("a\r\n" + QByteArray(998, 'x') + "\r\n"));
     QVERIFY(!linesFitSmtp("a\r\n" + QByteArray(999, 'x') + "\r\n"));
+}
+
+// Where this machine cannot do TLS, a dialogue that needs it stops after the greeting and says
+// why; one that does not goes on in plain text.
+void TestSmtpDialogue::noTlsOnThisMachine_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("requireTls");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("encryption required") << "" << true << false;
+    QTest::newRow("user name") << "moi" << false << false;
+    QTest::newRow("neither") << "" << false << true;
+}
+
+void TestSmtpDialogue::noTlsOnThisMachine()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, requireTls);
+    QFETCH(bool, sent);
+    SmtpDialogue d(envelope(user, false, requireTls));
+    const QByteArray client = run(d, QList<QByteArray>{"220 srv\r\n", "250-srv\r\n250-STARTTLS\r\n250 AUTH PLAIN\r\n"} + kOkTail);
+    if (sent) {
+        QCOMPARE(client, "EHLO poste1\r\n" + kAfterGreeting + kTail);
+        return;
+    }
+    QCOMPARE(client, QByteArray("EHLO poste1\r\n<CLOSE>"));
+    QCOMPARE(d.failureKind(), SmtpDialogue::Failure::NotEncrypted);
+    QCOMPARE(d.failure(), QStringLiteral("Ce poste ne peut pas établir de connexion chiffrée (TLS indisponible)."));
 }
 
 void TestSmtpDialogue::message_data()

@@ -135,6 +135,9 @@ SmtpDialogue::Step SmtpDialogue::afterGreeting(const QStringList& lines, bool ex
         m_phase = Phase::StartTls;
         return {line(QStringLiteral("STARTTLS")), false, false};
     }
+    if (!m_tls && !m_env.tlsAvailable && (m_env.requireTls || !m_env.user.isEmpty()))
+        return fail(QStringLiteral("Ce poste ne peut pas établir de connexion chiffrée (TLS indisponible)."),
+                    Failure::NotEncrypted);
     if (!m_tls && !m_env.user.isEmpty())
         return fail(QStringLiteral("Le serveur n'offre pas de connexion chiffrée (STARTTLS) : "
                                    "le mot de passe n'est pas envoyé en clair."),
