@@ -49,6 +49,8 @@ private slots:
     void bands();
     void throughMainWindowAndReports_data();
     void throughMainWindowAndReports();
+    void pathwayFollowsTheLaboratory_data();
+    void pathwayFollowsTheLaboratory();
     void combinedRiskNoticeOncePerSession_data();
     void combinedRiskNoticeOncePerSession();
     void chosenInTheConsole();
@@ -83,26 +85,16 @@ void TestAdvicePathway::bands()
 
 void TestAdvicePathway::throughMainWindowAndReports_data()
 {
-    QTest::addColumn<bool>("pathway");
     QTest::addColumn<long long>("n");
-    QTest::addColumn<QString>("advice"); // with the 2018 pathway
-    for (bool pathway : {false, true}) {
-        const char* name = pathway ? "2018" : "historical";
-        QTest::addRow("%s 1/50", name) << pathway << 50LL << kKaryotype;
-        QTest::addRow("%s 1/51", name) << pathway << 51LL << kCellFreeDna;
-        QTest::addRow("%s 1/1000", name) << pathway << 1000LL << kCellFreeDna;
-        QTest::addRow("%s 1/1001", name) << pathway << 1001LL << kNothing;
-    }
+    for (long long n : {50LL, 51LL, 1000LL, 1001LL})
+        QTest::addRow("1/%lld", n) << n;
 }
 
+// The historical advice follows the integrated risk.
 void TestAdvicePathway::throughMainWindowAndReports()
 {
-    QFETCH(bool, pathway);
     QFETCH(long long, n);
-    QFETCH(QString, advice);
     ReadyProgram p(false);
-    if (pathway)
-        QVERIFY(risktexts::setAdviceRules(AdviceRules::Pathway2018));
     Form1 form;
     QVERIFY(form.startUp());
     const RiskWidgets& w = form.panel()->widgets();
@@ -120,28 +112,81 @@ void TestAdvicePathway::throughMainWindowAndReports()
     QCOMPARE(w.rr_ri_2->text().section(QLatin1Char('/'), -1).toLongLong(), n);
 
     const PregnancySnapshot s = form.snapshot();
-    const QString shown = form.statusPanel(QStringLiteral("MSG"));
+    // The row at the triple test writes only an orange band's advice: the row at the
+    // ultrasound gives it.
+    QCOMPARE(form.statusPanel(QStringLiteral("MSG")), historicalAdvice(std::llround(s.integratedDenominatorAtUltrasound)));
+    QVERIFY(reports::htmlAfterTripleTestLines(s).contains(
+        QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>")));
+    QVERIFY(reports::htmlBeforeTripleTestLines(s).contains(
+        QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre est inféreur à 250 (0,4%)</h3>")));
+    QCOMPARE(reports::textReportLines(s).size(), 12);
+    QVERIFY(w.label_RI_methode->isHidden());
+    QVERIFY(p.prompts->failures().isEmpty());
+    form.close();
+}
+
+void TestAdvicePathway::pathwayFollowsTheLaboratory_data()
+{
+    QTest::addColumn<int>("nuchalTenths"); // the nuchal slider, tenths of a mm
+    QTest::addColumn<QString>("laboratory"); // the combined risk typed, 1/N
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<bool>("integratedAdvisesOtherwise");
+    QTest::newRow("1/50") << 25 << "50" << kKaryotype << false;
+    QTest::newRow("1/51") << 25 << "51" << kCellFreeDna << false;
+    QTest::newRow("1/1000") << 25 << "1000" << kCellFreeDna << false;
+    QTest::newRow("1/1001") << 25 << "1001" << kNothing << false;
+    // A thin nuchal translucency would take the integrated risk past 1/1000.
+    QTest::newRow("1/789, thin nuchal") << 10 << "789" << kCellFreeDna << true;
+    // A thick one would bring it into the cell-free DNA band.
+    QTest::newRow("1/1500, nuchal 3.1 mm") << 31 << "1500" << kNothing << true;
+}
+
+// With the 2018 pathway the laboratory's combined risk already holds the nuchal translucency:
+// the advice follows it as typed, and the integrated rows are labelled and advise nothing.
+void TestAdvicePathway::pathwayFollowsTheLaboratory()
+{
+    QFETCH(int, nuchalTenths);
+    QFETCH(QString, laboratory);
+    QFETCH(QString, advice);
+    QFETCH(bool, integratedAdvisesOtherwise);
+    ReadyProgram p(false);
+    QVERIFY(risktexts::setAdviceRules(AdviceRules::Pathway2018));
+    Form1 form;
+    QVERIFY(form.startUp());
+    const RiskWidgets& w = form.panel()->widgets();
+    w.dt_DDN->setDate(w.DT_DATE->date().addYears(-35));
+    w.sb_LCC->setValue(60);
+    w.sb_CN->setValue(nuchalTenths);
+    w.button_sero->click();
+    w.DT_SERO->setDate(w.DT_DDG->date().addDays(98));
+    p.prompts->queue(QStringLiteral("ok")); // the notice on the laboratory's combined risk
+    w.rr_MS->setFocus();
+    w.rr_MS->selectAll();
+    QTest::keyClicks(w.rr_MS, laboratory);
+    QTest::keyClick(w.rr_MS, Qt::Key_Return);
+    QCOMPARE(w.rr_MS->text(), laboratory);
+
+    const PregnancySnapshot s = form.snapshot();
+    const long long integrated = std::llround(s.integratedDenominatorAtTripleTest);
+    QVERIFY(integrated > 0);
+    // Where the integrated risk would have advised something else, the case shows the fault.
+    if (integratedAdvisesOtherwise)
+        QVERIFY(risktexts::pathwayAdvice(integrated) != advice);
+
+    QCOMPARE(form.statusPanel(QStringLiteral("MSG")), advice);
+    QVERIFY(w.label_RI_methode->isVisibleTo(form.panel()));
+    QVERIFY(w.label_RI_methode->text().contains(QStringLiteral("méthode de 2009, sans conseil")));
     const QStringList after = reports::htmlAfterTripleTestLines(s);
-    const QStringList before = reports::htmlBeforeTripleTestLines(s);
+    QVERIFY(after.contains(QStringLiteral("<H3>") + advice + QStringLiteral("</H3>")));
+    QVERIFY(after.contains(QStringLiteral("<H3>RISQUE COMBINE DU LABORATOIRE POUR CETTE PATIENTE : 1/") + laboratory
+                           + QStringLiteral("</H3>")));
+    QVERIFY(!after.join(QString()).contains(QStringLiteral("RISQUE INTEGRE POUR CETTE PATIENTE")));
+    QVERIFY(after.contains(QStringLiteral("<H3>") + risktexts::pathwayRuleText() + QStringLiteral("</H3></CENTER>")));
+    QVERIFY(!after.contains(QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>")));
     const QStringList text = reports::textReportLines(s);
-    const QString historicalAfter =
-        QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>");
-    const QString historicalBefore = QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre est inféreur à 250 (0,4%)</h3>");
-    if (pathway) {
-        QCOMPARE(shown, advice);
-        QVERIFY(after.contains(QStringLiteral("<H3>") + advice + QStringLiteral("</H3>")));
-        QVERIFY(!after.contains(historicalAfter));
-        QVERIFY(after.contains(QStringLiteral("<H3>") + risktexts::pathwayRuleText() + QStringLiteral("</H3></CENTER>")));
-        QVERIFY(!before.contains(historicalBefore));
-        QVERIFY(text.contains(QStringLiteral("Conseil : ") + advice));
-    } else {
-        // The row at the triple test writes only an orange band's advice: the row at the
-        // ultrasound gives it.
-        QCOMPARE(shown, historicalAdvice(std::llround(s.integratedDenominatorAtUltrasound)));
-        QVERIFY(after.contains(historicalAfter));
-        QVERIFY(before.contains(historicalBefore));
-        QCOMPARE(text.size(), 12);
-    }
+    QVERIFY(text.contains(QStringLiteral("Conseil : ") + advice));
+    QVERIFY(text.contains(QStringLiteral("Risque Intégré (méthode de 2009, sans conseil : le conseil suit le risque du "
+                                         "laboratoire) : ") + s.rr_RI));
     QVERIFY(p.prompts->failures().isEmpty());
     form.close();
 }
@@ -202,7 +247,8 @@ void TestAdvicePathway::chosenInTheConsole()
 void TestAdvicePathway::principleNamesBothRules()
 {
     const QString text = formulas::principleText();
-    for (const char* part : {"règles de 2009", "Parcours 2018 (ADNlc)", "14 décembre 2018", "1/1000 à 1/51", "à partir de 1/50"})
+    for (const char* part : {"règles de 2009", "Parcours 2018 (ADNlc)", "14 décembre 2018", "1/1000 à 1/51", "à partir de 1/50",
+                             "le conseil suit le risque du laboratoire tel qu'il est saisi"})
         QVERIFY2(text.contains(QString::fromUtf8(part)), part);
 }
 

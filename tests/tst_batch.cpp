@@ -280,6 +280,11 @@ void TestBatch::failures_data()
                                                        << int(batch::OutputFailed) << clash;
     QTest::newRow("hprim onto a link") << QStringLiteral("link") << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/lien.HPM")}
                                        << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
+    // The first sheet is not written when the second cannot be.
+    QTest::newRow("second html sheet onto a read-only file") << QStringLiteral("read-only second sheet") << QStringList{QStringLiteral("--html"), QStringLiteral("%R"), QStringLiteral("%S/out")}
+                                                            << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
+    QTest::newRow("second html sheet onto a link") << QStringLiteral("linked second sheet") << QStringList{QStringLiteral("--html"), QStringLiteral("%R"), QStringLiteral("%S/out")}
+                                                   << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
     QTest::newRow("hprim onto a read-only file") << QStringLiteral("read-only output") << QStringList{QStringLiteral("--hprim"), QStringLiteral("%R"), QStringLiteral("%S/protege.HPM")}
                                                  << int(batch::OutputFailed) << QStringLiteral("velmarine: impossible d'écrire ");
 }
@@ -319,6 +324,17 @@ void TestBatch::failures()
         // Only the second sheet clashes: the first is not written either.
         QDir().mkpath(s.sandbox.path(QStringLiteral("out")));
         writeBytes(s.sandbox.path(QStringLiteral("out/martin hélène 2009 2g1p_post_triplo.html")), "feuille d'un autre jour");
+    }
+    const QString secondSheet = s.sandbox.path(QStringLiteral("out/MARTIN HÉLÈNE 2009 2G1P_POST_TRIPLO.HTML"));
+    if (situation.endsWith(QStringLiteral("second sheet")))
+        QDir().mkpath(s.sandbox.path(QStringLiteral("out")));
+    if (situation == QStringLiteral("read-only second sheet")) {
+        writeBytes(secondSheet, "feuille protégée");
+        QFile::setPermissions(secondSheet, QFileDevice::ReadOwner);
+    }
+    if (situation == QStringLiteral("linked second sheet")) {
+        writeBytes(s.sandbox.path(QStringLiteral(".profile")), "PATH=$HOME/bin:$PATH\n");
+        QVERIFY(QFile::link(s.sandbox.path(QStringLiteral(".profile")), secondSheet));
     }
     if (situation == QStringLiteral("case hprim"))
         writeBytes(s.sandbox.path(QStringLiteral("Sortie.hpm")), "export d'un autre jour");

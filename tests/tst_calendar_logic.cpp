@@ -181,42 +181,46 @@ void TestCalendarLogic::invalidStartOfPregnancy()
 
 void TestCalendarLogic::personalLeave_data()
 {
-    QTest::addColumn<QString>("geste");
+    QTest::addColumn<QString>("pare");
     QTest::addColumn<QString>("foetus");
     QTest::addColumn<QString>("pre");
     QTest::addColumn<QString>("prePatho");
     QTest::addColumn<QString>("post");
     QTest::addColumn<QString>("postPatho");
-    // Term 01/10/2024 (start of pregnancy 01/01/2024).
-    QTest::newRow("geste 1") << "1" << "1" << "20/08/2024" << "06/08/2024" << "10/12/2024" << "07/01/2025";
-    QTest::newRow("geste 2") << "2" << "1" << "20/08/2024" << "06/08/2024" << "10/12/2024" << "07/01/2025";
-    QTest::newRow("geste 3") << "3" << "1" << "06/08/2024" << "23/07/2024" << "04/02/2025" << "04/03/2025";
-    QTest::newRow("geste empty") << "" << "1" << "06/08/2024" << "23/07/2024" << "04/02/2025" << "04/03/2025";
-    QTest::newRow("geste not a number") << "deux" << "1" << "06/08/2024" << "23/07/2024" << "04/02/2025" << "04/03/2025";
-    // Compared as texts: " 2" is not "2".
-    QTest::newRow("geste with a blank") << " 2" << "1" << "06/08/2024" << "23/07/2024" << "04/02/2025" << "04/03/2025";
-    QTest::newRow("twins, geste 1") << "1" << "2" << "09/07/2024" << "25/06/2024" << "04/03/2025" << "01/04/2025";
-    QTest::newRow("twins, geste 5") << "5" << "2" << "09/07/2024" << "25/06/2024" << "04/03/2025" << "01/04/2025";
+    // Term 01/10/2024 (start of pregnancy 01/01/2024). The parity counts the child to be born:
+    // Pare 1 or 2 is a first or second child, Pare 3 a third.
+    QTest::newRow("pare 1") << "1" << "1" << "20/08/2024" << "06/08/2024" << "10/12/2024" << "07/01/2025";
+    QTest::newRow("pare 2") << "2" << "1" << "20/08/2024" << "06/08/2024" << "10/12/2024" << "07/01/2025";
+    QTest::newRow("pare 3") << "3" << "1" << "06/08/2024" << "23/07/2024" << "04/02/2025" << "04/03/2025";
+    QTest::newRow("pare 7") << "7" << "1" << "06/08/2024" << "23/07/2024" << "04/02/2025" << "04/03/2025";
+    QTest::newRow("pare 03") << "03" << "1" << "06/08/2024" << "23/07/2024" << "04/02/2025" << "04/03/2025";
+    QTest::newRow("pare with a blank") << " 3" << "1" << "06/08/2024" << "23/07/2024" << "04/02/2025" << "04/03/2025";
+    // Not a parity: the record's default, a first child.
+    QTest::newRow("pare empty") << "" << "1" << "20/08/2024" << "06/08/2024" << "10/12/2024" << "07/01/2025";
+    QTest::newRow("pare not a number") << "trois" << "1" << "20/08/2024" << "06/08/2024" << "10/12/2024" << "07/01/2025";
+    QTest::newRow("twins, pare 1") << "1" << "2" << "09/07/2024" << "25/06/2024" << "04/03/2025" << "01/04/2025";
+    QTest::newRow("twins, pare 5") << "5" << "2" << "09/07/2024" << "25/06/2024" << "04/03/2025" << "01/04/2025";
     QTest::newRow("triplets") << "1" << "3" << "16/04/2024" << "02/04/2024" << "04/03/2025" << "01/04/2025";
+    QTest::newRow("triplets, pare 4") << "4" << "3" << "16/04/2024" << "02/04/2024" << "04/03/2025" << "01/04/2025";
     QTest::newRow("ten fetuses") << "3" << "10" << "16/04/2024" << "02/04/2024" << "04/03/2025" << "01/04/2025";
     QTest::newRow("fetuses empty") << "2" << "" << "16/04/2024" << "02/04/2024" << "04/03/2025" << "01/04/2025";
 }
 
 void TestCalendarLogic::personalLeave()
 {
-    QFETCH(QString, geste);
+    QFETCH(QString, pare);
     QFETCH(QString, foetus);
     QFETCH(QString, pre);
     QFETCH(QString, prePatho);
     QFETCH(QString, post);
     QFETCH(QString, postPatho);
-    const LeaveDates leave = CalculeCongesPersos(d("01/10/2024"), geste, foetus);
+    const LeaveDates leave = CalculeCongesPersos(d("01/10/2024"), pare, foetus);
     QCOMPARE(sheetDate(leave.prenatal), pre);
     QCOMPARE(sheetDate(leave.prenatalPatho), prePatho);
     QCOMPARE(sheetDate(leave.postnatal), post);
     QCOMPARE(sheetDate(leave.postnatalPatho), postPatho);
     // The letters' computation from the start of pregnancy gives the same dates.
-    const LeaveDates fromDdg = leaveDatesFromDdg(d("01/01/2024"), geste, foetus);
+    const LeaveDates fromDdg = leaveDatesFromDdg(d("01/01/2024"), pare, foetus);
     QCOMPARE(fromDdg.prenatal, leave.prenatal);
     QCOMPARE(fromDdg.prenatalPatho, leave.prenatalPatho);
     QCOMPARE(fromDdg.postnatal, leave.postnatal);
@@ -276,11 +280,22 @@ void TestCalendarLogic::leaveFollowsTheRecordsDating_data()
     QTest::addColumn<QString>("prenatal");
     QTest::addColumn<QString>("postnatal");
     // Term 01/10/2024 (start of pregnancy + 9 months): the third child counts 8 + 18 weeks,
-    // twins 12 + 22 weeks.
-    QTest::newRow("third child") << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=3\r\n")
+    // twins 12 + 22 weeks. The rank of the child is the parity, whatever the pregnancies.
+    QTest::newRow("third child") << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=3\r\nPARE=3\r\n")
                                  << "06/08/2024" << "04/02/2025";
+    QTest::newRow("3G1P: first child after two miscarriages")
+        << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=3\r\nPARE=1\r\n") << "20/08/2024"
+        << "10/12/2024";
+    QTest::newRow("5G2P: second child")
+        << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=5\r\nPARE=2\r\n") << "20/08/2024"
+        << "10/12/2024";
+    QTest::newRow("no parity stored") << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=4\r\n")
+                                      << "20/08/2024" << "10/12/2024";
     QTest::newRow("twins") << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=1\r\nNOMBRE=2\r\n")
                            << "09/07/2024" << "04/03/2025";
+    QTest::newRow("twins, third child")
+        << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=01/01/2024\r\n[DOSSIER]\r\nGESTE=3\r\nPARE=3\r\nNOMBRE=2\r\n")
+        << "09/07/2024" << "04/03/2025";
     QTest::newRow("no name") << QByteArray("[T21]\r\nDDG=01/01/2024\r\n") << QString() << QString();
     QTest::newRow("damaged start") << QByteArray("[T21]\r\nDOSSIER=MARTIN\r\nDDG=31/02/2024\r\n") << QString() << QString();
 }

@@ -125,6 +125,7 @@ private slots:
     void earlierRecordKeepsItsKeys();
     void saveStep_data();
     void saveStep();
+    void leaveFollowsTheParity();
     void anotherRecordClosesTheCalendar();
     void onlyTheRecordsOwnFileIsWritten();
     void rightToolbarSavesThenOpens();
@@ -311,8 +312,8 @@ void TestCalendarWindow::saveStep()
     }
     // The rank of the child changes after the calendar opened, and the prescriber is
     // forgotten: the save asks nothing and keeps the leave of the record as it is now.
-    QComboBox* geste = f.form->panel()->widgets().Geste;
-    geste->setEditText(QStringLiteral("3"));
+    QComboBox* pare = f.form->panel()->widgets().Pare;
+    pare->setEditText(QStringLiteral("3"));
     ApiRegKey::remove(QStringLiteral("MEDECIN_NOM"));
     f.program.prompts->clear();
 
@@ -327,6 +328,37 @@ void TestCalendarWindow::saveStep()
         QCOMPARE(f.labelText("conges_post"), QStringLiteral("08/08/2010"));
     }
     qunsetenv("VELMARINE_PRINT_DIR");
+}
+
+void TestCalendarWindow::leaveFollowsTheParity()
+{
+    // 2G1P, one fetus, term 04/04/2010.
+    CalendarFixture f;
+    const RiskWidgets& w = f.form->panel()->widgets();
+    auto type = [](QComboBox* box, const QString& text) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    };
+    // A third pregnancy after a miscarriage, her first child to be: the leave of a first child.
+    type(w.Geste, QStringLiteral("3"));
+    QCOMPARE(w.Geste->currentText(), QStringLiteral("3"));
+    f.openCalendar();
+    QCOMPARE(f.labelText("conges_pre"), QStringLiteral("21/02/2010"));
+    QCOMPARE(f.labelText("conges_post"), QStringLiteral("13/06/2010"));
+    QCOMPARE(f.stored("CONGES", "PRENATAL"), QStringLiteral("<none>"));
+    QCOMPARE(f.form->record().text(QStringLiteral("CONGES"), QStringLiteral("PRENATAL")), QStringLiteral("21/02/2010"));
+    f.window()->close();
+
+    // Her third child: 8 weeks before the term, 18 after; the open record follows.
+    type(w.Pare, QStringLiteral("3"));
+    QCOMPARE(f.form->record().text(QStringLiteral("CONGES"), QStringLiteral("PRENATAL")), QStringLiteral("07/02/2010"));
+    QCOMPARE(f.form->record().text(QStringLiteral("CONGES"), QStringLiteral("POSTNATAL")), QStringLiteral("08/08/2010"));
+    f.openCalendar();
+    QCOMPARE(f.labelText("conges_pre"), QStringLiteral("07/02/2010"));
+    QCOMPARE(f.labelText("conges_prepatho"), QStringLiteral("24/01/2010"));
+    QCOMPARE(f.labelText("conges_post"), QStringLiteral("08/08/2010"));
+    QCOMPARE(f.labelText("conges_postpatho"), QStringLiteral("05/09/2010"));
 }
 
 void TestCalendarWindow::anotherRecordClosesTheCalendar()
@@ -348,7 +380,7 @@ void TestCalendarWindow::anotherRecordClosesTheCalendar()
     const QString other = f.program.work + QStringLiteral("/autre.t21");
     QByteArray bytes = f.original;
     bytes.replace("DDG=04/07/2009", "DDG=01/01/2024");
-    bytes.replace("GESTE=2", "GESTE=3");
+    bytes.replace("PARE=1", "PARE=3");
     writeBytes(other, bytes);
     f.form->records()->openChosen(other);
     QVERIFY(!f.commands()->window());

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "core/OpenRecord.h"
+#include "model/AdviceRules.h"
 #include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
@@ -110,7 +111,8 @@ struct Fixture {
 
     explicit Fixture(const QByteArray& contents = QByteArray(kRecord))
     {
-        clock_service::setFixed(QDateTime(QDate(2009, 9, 15), QTime(10, 0)));
+        // Signed a week after the ultrasound.
+        clock_service::setFixed(QDateTime(QDate(2009, 9, 22), QTime(10, 0)));
         ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Dr ROUX"));
         ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
         file = sandbox.path(QStringLiteral("MARTIN HELENE 2009 2G1P.t21"));
@@ -119,6 +121,8 @@ struct Fixture {
         record.programState.recordName = QStringLiteral(" martin helene 2009 2G1P ");
         record.programState.recordFile = file;
         PregnancySnapshot& p = record.pregnancy;
+        p.Nom = QStringLiteral("MARTIN");
+        p.Prenom = QStringLiteral("HELENE");
         p.dt_DDN = QDate(1979, 5, 20);
         p.Age = QStringLiteral("30 ans 4 m. ");
         p.DT_DDG = QDate(2009, 7, 4);
@@ -173,6 +177,8 @@ private slots:
     void samplingWindow_data();
     void samplingWindow();
     void statements();
+    void statementsFollowTheAdviceRules_data();
+    void statementsFollowTheAdviceRules();
     void parametersFromFile_data();
     void parametersFromFile();
     void openingFillsTheSheet();
@@ -188,6 +194,7 @@ private slots:
     void navigation();
     void printing_data();
     void printing();
+    void printedSignatureIsToday();
     void auditQuestions();
     void auditPrinting();
 };
@@ -196,16 +203,19 @@ void TestConsent::samplingWindow_data()
 {
     QTest::addColumn<QDate>("ddg");
     QTest::addColumn<QString>("band");
-    // 12 weeks 1 day and 15 weeks 6 days after the start of pregnancy.
+    // The calendar's window: 12 weeks to 15 weeks 6 days after the start of pregnancy (14 to
+    // 17 weeks 6 days of amenorrhoea).
     QTest::newRow("summer") << QDate(2009, 7, 4)
-                            << "Le test doit être pratiqué le matin à jeun entre le 27 sept. 2009 et le 23 oct. 2009";
+                            << "Le test doit être pratiqué le matin à jeun entre le 26 sept. 2009 et le 23 oct. 2009";
     QTest::newRow("across the year") << QDate(2009, 10, 15)
-                                     << "Le test doit être pratiqué le matin à jeun entre le 08 janv. 2010 et le 03 févr. 2010";
+                                     << "Le test doit être pratiqué le matin à jeun entre le 07 janv. 2010 et le 03 févr. 2010";
     QTest::newRow("only the end in the next year") << QDate(2009, 9, 20)
-                                                   << "Le test doit être pratiqué le matin à jeun entre le 14 déc. 2009 et le 09 janv. 2010";
-    QTest::newRow("leap year") << QDate(2024, 2, 1) << "Le test doit être pratiqué le matin à jeun entre le 26 avr. 2024 et le 22 mai 2024";
+                                                   << "Le test doit être pratiqué le matin à jeun entre le 13 déc. 2009 et le 09 janv. 2010";
+    QTest::newRow("leap year") << QDate(2024, 2, 1) << "Le test doit être pratiqué le matin à jeun entre le 25 avr. 2024 et le 22 mai 2024";
     QTest::newRow("start in one year, window in the next") << QDate(2023, 12, 28)
-                                                           << "Le test doit être pratiqué le matin à jeun entre le 22 mars 2024 et le 17 avr. 2024";
+                                                           << "Le test doit être pratiqué le matin à jeun entre le 21 mars 2024 et le 17 avr. 2024";
+    QTest::newRow("autumn 2026") << QDate(2026, 9, 28)
+                                 << "Le test doit être pratiqué le matin à jeun entre le 21 déc. 2026 et le 17 janv. 2027";
 }
 
 void TestConsent::samplingWindow()
@@ -214,8 +224,13 @@ void TestConsent::samplingWindow()
     QFETCH(QString, band);
     QCOMPARE(samplingBand(ddg), band);
     const SamplingWindow w = prescriptions::samplingWindow(ddg);
-    QCOMPARE(ddg.daysTo(w.first), 12 * 7 + 1);
+    QCOMPARE(ddg.daysTo(w.first), 12 * 7);
     QCOMPARE(ddg.daysTo(w.last), 15 * 7 + 6);
+    // The calendar's row of the same test shows the same days.
+    const calendar::GestationalDates dates = calendar::CalculeDates(ddg);
+    QCOMPARE(dates.consultations.at(4, 2).text, QStringLiteral("TriploTest"));
+    QCOMPARE(dates.consultations.at(4, 3).text, w.first.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(dates.consultations.at(4, 4).text, w.last.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TestConsent::statements()
@@ -236,16 +251,69 @@ void TestConsent::statements()
     QCOMPARE(doctorSignature(QDate(2009, 9, 15)), QStringLiteral("Fait le 15/09/2009       Signature : . . . . . . . "));
 }
 
+void TestConsent::statementsFollowTheAdviceRules_data()
+{
+    QTest::addColumn<bool>("pathway");
+    QTest::newRow("historical advice") << false;
+    QTest::newRow("2018 pathway") << true;
+}
+
+void TestConsent::statementsFollowTheAdviceRules()
+{
+    QFETCH(bool, pathway);
+    Fixture f;
+    QVERIFY(risktexts::setAdviceRules(pathway ? risktexts::AdviceRules::Pathway2018 : risktexts::AdviceRules::Historical));
+    f.open();
+    const QString doctor = f.text("Label_cons_1");
+    const QString patient = f.text("label_cons_2");
+    const QStringList lines = patient.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 10);
+    // What both wordings share.
+    QCOMPARE(lines.at(0), QStringLiteral("Je soussigné, déclare avoir reçu et compris les informations suivantes :"));
+    QCOMPARE(lines.at(7), QStringLiteral("5°) Le résultat ne pourra m'être délivré que par le médecin qui me l'a prescrit"));
+    QCOMPARE(lines.at(9), QStringLiteral("[_] Je consens à la prise de sang ainsi qu'au dosage de ces marqueurs"));
+    QVERIFY(doctor.startsWith(QStringLiteral("Je soussigné, Dr ROUX certifie avoir apporté, à ma patiente au cours d'une "
+                                             "consultation médicale, conformément au")));
+    // The historical wording as it was; with the pathway, none of its outdated statements.
+    for (const QString& outdated : {QStringLiteral("95-559"), QStringLiteral("mongolisme"), QStringLiteral("1/250"),
+                                    QStringLiteral("2 trisomiques sur 3")})
+        QCOMPARE((doctor + patient).contains(outdated), !pathway);
+    if (pathway) {
+        QCOMPARE(doctor.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Je soussigné, Dr ROUX certifie avoir apporté, à ma patiente au cours d'une consultation médicale, "
+                                "conformément au code de la santé publique et à l'arrêté du 14 décembre 2018,"));
+        QCOMPARE(lines.at(3), QStringLiteral("3°) Cet examen a pour but d'évaluer le risque pour mon enfant d'être atteint de trisomie 21"));
+        QCOMPARE(lines.at(4), QStringLiteral("ATTENTION un risque n'est pas un diagnostic, qui ne peut être porté que par l'étude du "
+                                             "caryotype foetal."));
+        QCOMPARE(lines.at(5), QStringLiteral("Ce dépistage ne repère pas toutes les trisomies 21."));
+        QCOMPARE(lines.at(6), QStringLiteral("4°) De 1/1000 à 1/51, un test ADNlc (ADN libre circulant) me sera proposé ; à partir "
+                                             "de 1/50, un caryotype foetal"));
+    } else {
+        QCOMPARE(patient, patientStatement());
+        QCOMPARE(doctor, doctorStatement(QStringLiteral("Dr ROUX")));
+        QCOMPARE(lines.at(6), QStringLiteral("4°) On considèrera que le risque est élevé et justifiera l'amniocentèse s'il est "
+                                             "supérieur à 1/250 (1/100 par exemple)"));
+    }
+    // Either statement is printed whole within its frame.
+    for (const char* name : {"Label_cons_1", "label_cons_2"}) {
+        const QLabel* statement = f.sheet->findChild<QLabel*>(QString::fromLatin1(name));
+        const QRect needed = QFontMetrics(statement->font())
+                                 .boundingRect(QRect(0, 0, statement->width(), 100000), Qt::TextWordWrap, statement->text());
+        QVERIFY2(needed.height() <= statement->height(), name);
+    }
+}
+
 void TestConsent::parametersFromFile_data()
 {
     QTest::addColumn<QString>("dossier");
     QTest::addColumn<QString>("origine");
-    QTest::addColumn<QString>("expected"); // diabetes t21 tobacco folates nftn origin
-    QTest::newRow("absent") << "" << "" << "00000 0";
+    // diabetes t21 tobacco folates nftn origin; "-" for a question not answered
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("absent") << "" << "" << "----- 0";
     QTest::newRow("Vrai") << "ATCD_DIABETE=Vrai\r\nATCD_T21=Vrai\r\nTABAC=Vrai\r\nB9=Vrai\r\nATCD_NFTN=Vrai\r\n" << "1" << "11111 1";
-    QTest::newRow("True and False") << "ATCD_DIABETE=True\r\nATCD_T21=False\r\nTABAC=true\r\n" << "2" << "10100 2";
-    QTest::newRow("numbers") << "TABAC=0\r\nB9=1\r\nATCD_NFTN=Faux\r\n" << "3" << "00010 0";
-    QTest::newRow("unreadable") << "TABAC=peut-etre\r\n" << "Autre" << "00000 0";
+    QTest::newRow("True and False") << "ATCD_DIABETE=True\r\nATCD_T21=False\r\nTABAC=true\r\n" << "2" << "101-- 2";
+    QTest::newRow("numbers") << "TABAC=0\r\nB9=1\r\nATCD_NFTN=Faux\r\n" << "3" << "--010 0";
+    QTest::newRow("unreadable and empty") << "TABAC=peut-etre\r\nB9=\r\n" << "Autre" << "----- 0";
 }
 
 void TestConsent::parametersFromFile()
@@ -260,13 +328,9 @@ void TestConsent::parametersFromFile()
         text += QStringLiteral("[TRIPLO-TEST]\r\nORIGINE=") + origine + QStringLiteral("\r\n");
     writeBytes(file, api_Profiles::toWindows1252(text));
     const ConsentParameters p = readConsentParameters(model::IniText::fromFile(file));
-    const QString got = QStringLiteral("%1%2%3%4%5 %6")
-                            .arg(int(p.diabetes))
-                            .arg(int(p.t21))
-                            .arg(int(p.tobacco))
-                            .arg(int(p.folates))
-                            .arg(int(p.nftn))
-                            .arg(static_cast<int>(p.origin));
+    const auto answer = [](std::optional<bool> a) { return a ? QString::number(int(*a)) : QStringLiteral("-"); };
+    const QString got = answer(p.diabetes) + answer(p.t21) + answer(p.tobacco) + answer(p.folates) + answer(p.nftn)
+                        + QLatin1Char(' ') + QString::number(static_cast<int>(p.origin));
     QCOMPARE(got, expected);
 }
 
@@ -281,7 +345,7 @@ void TestConsent::openingFillsTheSheet()
     QCOMPARE(f.text("DDN"), QStringLiteral("Date de naissance : 20/05/1979 (30 ans 4 m.)"));
     QCOMPARE(f.text("Label_med_1"), QStringLiteral("Dr ROUX"));
     QCOMPARE(f.text("Label_med_2"), QStringLiteral("Lyon"));
-    QCOMPARE(f.text("label_info_1"), QStringLiteral("Le test doit être pratiqué le matin à jeun entre le 27 sept. 2009 et le 23 oct. 2009"));
+    QCOMPARE(f.text("label_info_1"), QStringLiteral("Le test doit être pratiqué le matin à jeun entre le 26 sept. 2009 et le 23 oct. 2009"));
     // The band's text is printed whole on its one line.
     const QLabel* band = f.sheet->findChild<QLabel*>(QStringLiteral("label_info_1"));
     QVERIFY(QFontMetrics(band->font()).horizontalAdvance(band->text()) <= band->width());
@@ -292,12 +356,14 @@ void TestConsent::openingFillsTheSheet()
     QCOMPARE(f.text("Label_echo_cn"), QStringLiteral("Nuque = 2,5 mm ( soit 1/527 a terme)"));
     QCOMPARE(f.text("Label_info_2"), consentHeading());
     QCOMPARE(f.text("Label_cons_1"), doctorStatement(QStringLiteral("Dr ROUX")));
-    QCOMPARE(f.text("label_sign_1"), QStringLiteral("Fait le 15/09/2009       Signature : . . . . . . . "));
-    // B9=Vrai in the file; the rest default to no, Caucasien.
+    // Dated the day it is signed, not the day of the ultrasound.
+    QCOMPARE(f.text("label_sign_1"), QStringLiteral("Fait le 22/09/2009       Signature : . . . . . . . "));
+    // B9=Vrai and ATCD_T21=Faux in the file; the rest are not answered (neither option ticked), Caucasien.
     QVERIFY(f.option(QStringLiteral("folates(1)"))->isChecked());
-    QVERIFY(f.option(QStringLiteral("Diabete(1)"))->isChecked());
     QVERIFY(f.option(QStringLiteral("T21(0)"))->isChecked());
-    QVERIFY(f.option(QStringLiteral("tabac(0)"))->isChecked());
+    for (const char* name : {"Diabete", "tabac", "dftn"})
+        for (const char* index : {"(0)", "(1)"})
+            QVERIFY2(!f.option(QString::fromLatin1(name) + QString::fromLatin1(index))->isChecked(), name);
     QVERIFY(f.option(QStringLiteral("Origine(0)"))->isChecked());
     QCOMPARE(f.sheet->findChild<QGroupBox*>(QStringLiteral("FramePARAM"))->title(), QStringLiteral("&Paramètres"));
 
@@ -599,6 +665,31 @@ void TestConsent::printing()
     QVERIFY2(inked.right() > 520 && inked.right() < 560, qPrintable(QString::number(inked.right())));
 }
 
+void TestConsent::printedSignatureIsToday()
+{
+    // Opened on 22/09/2009, a week after the ultrasound.
+    Fixture f;
+    f.open();
+    int prints = 0;
+    auto print = [&] {
+        const QString folder = f.sandbox.path(QStringLiteral("prints%1").arg(++prints));
+        qputenv("VELMARINE_PRINT_DIR", folder.toUtf8());
+        f.prompts->queue(QStringLiteral("ok"));
+        f.trigger("mnu_print");
+        qunsetenv("VELMARINE_PRINT_DIR");
+        return readPrintIn(folder).image;
+    };
+    const QImage today = print();
+    QVERIFY(!today.isNull());
+    // Printed the next day: signed that day on paper.
+    clock_service::setFixed(QDateTime(QDate(2009, 9, 23), QTime(9, 0)));
+    const QImage nextDay = print();
+    QCOMPARE(f.text("label_sign_1"), QStringLiteral("Fait le 23/09/2009       Signature : . . . . . . . "));
+    QVERIFY(nextDay != today);
+    clock_service::setFixed(QDateTime(QDate(2009, 9, 22), QTime(11, 0)));
+    QVERIFY(print() == today);
+}
+
 void TestConsent::auditQuestions()
 {
     Sandbox sandbox;
@@ -616,15 +707,40 @@ void TestConsent::auditQuestions()
     for (int c = 0; c < 6; ++c)
         header << grid->item(0, c)->text();
     QCOMPARE(header, QStringList({"QUESTIONS", "0", "1", "2", "3", "4"}));
+    QList<QStringList> choices;
     for (int r = 1; r <= 10; ++r) {
         questions << grid->item(r, 0)->text();
         QVERIFY(questions.last().startsWith(QString::number(r) + QStringLiteral(". ")));
         QVERIFY(grid->item(r, 0)->font().bold());
-        for (int c = 1; c < 6; ++c)
-            QVERIFY(grid->item(r, c)->text().isEmpty());
+        QStringList row;
+        for (int c = 1; c < 6; ++c) {
+            const QTableWidgetItem* box = grid->item(r, c);
+            row << box->text();
+            // Each choice is printed whole inside its box.
+            const QRect inside(0, 0, grid->columnWidth(c) - 4, 10000);
+            QVERIFY2(QFontMetrics(box->font()).boundingRect(inside, Qt::TextWordWrap | Qt::AlignCenter, box->text()).height()
+                         <= grid->rowHeight(r),
+                     qPrintable(box->text()));
+        }
+        choices << row;
     }
-    QCOMPARE(grid->item(11, 0)->text(), QString());
-    QCOMPARE(questions.at(2), QStringLiteral("3. Avec quelle fréquence buvez-vous six verres ou plus lors d'une occasion particulière"));
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(grid->item(11, c)->text(), QString());
+    // The published French questionnaire's answers under the scores 0 to 4.
+    const QStringList frequency{"Jamais", "1 fois par mois ou moins", "2 à 4 fois par mois", "2 à 3 fois par semaine",
+                                "Au moins 4 fois par semaine"};
+    const QStringList glasses{"1 ou 2", "3 ou 4", "5 ou 6", "7 à 9", "10 ou plus"};
+    const QStringList howOften{"Jamais", "Moins d'une fois par mois", "Une fois par mois", "Une fois par semaine",
+                               "Tous les jours ou presque"};
+    const QStringList yesNo{"Non", "", "Oui, mais pas au cours de l'année écoulée", "", "Oui, au cours de l'année"};
+    QCOMPARE(choices.at(0), frequency);
+    QCOMPARE(choices.at(1), glasses);
+    for (int q = 3; q <= 8; ++q)
+        QCOMPARE(choices.at(q - 1), howOften);
+    QCOMPARE(choices.at(8), yesNo);
+    QCOMPARE(choices.at(9), yesNo);
+    QCOMPARE(questions.at(2),
+             QStringLiteral("3. Avec quelle fréquence buvez-vous six verres ou davantage lors d'une occasion particulière?"));
     QCOMPARE(questions.at(3), QStringLiteral("4. Au cours de l'année écoulée, combien de fois avez-vous constaté que vous n'étiez plus "
                                              "capable de vous arrêter de boire une fois que vous aviez commencé?"));
     QCOMPARE(questions.at(6), QStringLiteral("7. Au cours de l'année écoulée, combien de fois avez-vous eu un sentiment de culpabilité "
@@ -664,6 +780,20 @@ void TestConsent::auditPrinting()
     QVERIFY(!inked.isEmpty());
     // The grid's right edge near 10150 twips from the paper's corner.
     QVERIFY2(inked.right() > 490 && inked.right() < 530, qPrintable(QString::number(inked.right())));
+    // The answers are on the paper: without them the page reads otherwise.
+    auto* grid = sheet->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 1; c < 6; ++c)
+            grid->item(r, c)->setText(QString());
+    const QString blank = sandbox.path(QStringLiteral("blank"));
+    qputenv("VELMARINE_PRINT_DIR", blank.toUtf8());
+    guard->queue(QStringLiteral("ok"));
+    sheet->findChild<QAction*>(QStringLiteral("mnu_print"))->trigger();
+    qunsetenv("VELMARINE_PRINT_DIR");
+    const PrintedPage withAnswers = readPrintIn(prints);
+    const PrintedPage withoutAnswers = readPrintIn(blank);
+    QVERIFY(withAnswers.loaded && withoutAnswers.loaded);
+    QVERIFY(withAnswers.image != withoutAnswers.image);
     delete sheet.data();
 }
 

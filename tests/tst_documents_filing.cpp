@@ -1,6 +1,8 @@
 // The filing routine as plain logic: names proposed and cleaned, one file or several into a
 // prefix subfolder, the replace question, the verified move that never loses a source, the
 // DOCUMENTS log written only into the record's own file, and the opener of the last document.
+// A shared work folder's traps: a record dropped as a document, a stored path leading out, a
+// patient folder that is a link, hidden and over-long names, the mode of a filed document.
 #include "TestSupport.h"
 
 #include "core/ProgramState.h"
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(documents::CopyFunction)
 
@@ -34,6 +38,7 @@ struct Practice {
     Practice()
     {
         const QString root = dir.path();
+        state.workFolder = root;
         state.dataFolder = root + QStringLiteral("/DATA");
         state.recordName = QStringLiteral("DUPONT MARIE");
         state.recordFile = root + QStringLiteral("/DUPONT MARIE.T21");
@@ -64,9 +69,17 @@ struct Practice {
         return path;
     }
     documents::FilingResult file(const QStringList& files, const QString& prefix,
-                                 const documents::CopyFunction& copy = documents::streamCopy)
+                                 const documents::CopyFunction& copy = documents::progressCopy(nullptr))
     {
-        return documents::fileDocuments(files, prefix, state, record, step(), copy);
+        return documents::fileDocuments(files, prefix, state, record, step(),
+                                        [copy](const QString& source, const QString& target) {
+                                            return documents::moveVerified(source, target, copy);
+                                        });
+    }
+    // Every entry of the patient folder, hidden ones included.
+    QStringList filed() const
+    {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     QString logged(const QString& key) const
     {
@@ -96,6 +109,27 @@ QString failingCopy(const QString&, const QString& to)
     return QStringLiteral("Plus de place sur le disque");
 }
 
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+// Restores the process's umask at the end of a scope.
+class UmaskSet {
+public:
+    explicit UmaskSet(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskSet() { ::umask(m_old); }
+    UmaskSet(const UmaskSet&) = delete;
+    UmaskSet& operator=(const UmaskSet&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+const QByteArray kRecord = "[T21]\r\nVersion=5.3.43\r\n[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\n";
+
 } // namespace
 
 class TestDocumentsFiling : public QObject {
@@ -115,6 +149,18 @@ private slots:
     void logGoesOnlyToRecordFile();
     void noFilesLogsEmptyPath();
     void opener();
+    void recordIsNeverFiled_data();
+    void recordIsNeverFiled();
+    void recordLeftOutOfSeveral();
+    void storedPathOutsideNotOpened_data();
+    void storedPathOutsideNotOpened();
+    void linkedPatientFolder_data();
+    void linkedPatientFolder();
+    void hiddenAndLongNames_data();
+    void hiddenAndLongNames();
+    void filedDocumentKeepsGroupAccess_data();
+    void filedDocumentKeepsGroupAccess();
+    void cancelDuringCheckKeepsSource();
 };
 
 void TestDocumentsFiling::names_data()
@@ -124,11 +170,18 @@ void TestDocumentsFiling::names_data()
     QTest::newRow("TEMP removed") << documents::withoutTemp(QStringLiteral("NUQUE_TEMP_scan.pdf")) << QStringLiteral("NUQUE__scan.pdf");
     QTest::newRow("temp in lower case kept") << documents::withoutTemp(QStringLiteral("temp.pdf")) << QStringLiteral("temp.pdf");
     QTest::newRow("slash") << QStringLiteral("a/b.pdf") << QStringLiteral("a-b.pdf");
-    QTest::newRow("backslash") << QStringLiteral("..\\..\\x") << QStringLiteral("..-..-x");
-    QTest::newRow("parent path") << QStringLiteral("../x") << QStringLiteral("..-x");
+    // Made an entry, a parent path starts with a dot: it would be hidden, and is refused.
+    QTest::newRow("backslash") << QStringLiteral("..\\..\\x") << QString();
+    QTest::newRow("parent path") << QStringLiteral("../x") << QString();
+    QTest::newRow("backslash inside") << QStringLiteral("a\\..\\x") << QStringLiteral("a-..-x");
     QTest::newRow("dot dot") << QStringLiteral("..") << QString();
     QTest::newRow("dot") << QStringLiteral(".") << QString();
     QTest::newRow("blank") << QStringLiteral("  ") << QString();
+    QTest::newRow("hidden") << QStringLiteral(".scan.pdf") << QString();
+    QTest::newRow("hidden through a slash") << QStringLiteral("/.x") << QStringLiteral("-.x");
+    QTest::newRow("255 bytes") << QString(251, u'N') + QStringLiteral(".pdf") << QString(251, u'N') + QStringLiteral(".pdf");
+    QTest::newRow("256 bytes") << QString(252, u'N') + QStringLiteral(".pdf") << QString();
+    QTest::newRow("128 accented letters") << QString(128, u'É') << QString(); // 256 bytes in UTF-8
 }
 
 void TestDocumentsFiling::names()
@@ -208,13 +261,14 @@ void TestDocumentsFiling::typedNameStaysInside_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("landed"); // relative to the patient folder; empty: nothing moved
-    QTest::newRow("name ../x") << 1 << QStringLiteral("../x") << QStringLiteral("..-x");
+    QTest::newRow("name ../x") << 1 << QStringLiteral("../x") << QString();
     QTest::newRow("name a/b") << 1 << QStringLiteral("a/b") << QStringLiteral("a-b");
-    QTest::newRow("name ..\\x") << 1 << QStringLiteral("..\\x") << QStringLiteral("..-x");
+    QTest::newRow("name ..\\x") << 1 << QStringLiteral("..\\x") << QString();
     QTest::newRow("name ..") << 1 << QStringLiteral("..") << QString();
     QTest::newRow("name /tmp/x") << 1 << QStringLiteral("/tmp/x") << QStringLiteral("-tmp-x");
     QTest::newRow("prefix ..") << 2 << QStringLiteral("..") << QString();
-    QTest::newRow("prefix ../../x") << 2 << QStringLiteral("../../x") << QStringLiteral("..-..-x/f0.pdf");
+    QTest::newRow("prefix ../../x") << 2 << QStringLiteral("../../x") << QString();
+    QTest::newRow("prefix a/../x") << 2 << QStringLiteral("a/../x") << QStringLiteral("a-..-x/f0.pdf");
 }
 
 void TestDocumentsFiling::typedNameStaysInside()
@@ -325,7 +379,7 @@ void TestDocumentsFiling::noFilesLogsEmptyPath()
 void TestDocumentsFiling::opener()
 {
     Practice p;
-    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view());
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view(), p.state);
     const prompts::PromptRecord missing = p.prompts->records().last();
     QCOMPARE(missing.title, QStringLiteral("Document inexistant ou Erreur de chemin !!!"));
     QCOMPARE(missing.text, QStringLiteral("ECHO-32SA_\n\nUtilisez le bouton [DOCS] de la barre latérale\n"
@@ -333,13 +387,226 @@ void TestDocumentsFiling::opener()
     p.prompts->queue(QStringLiteral("ok"));
     p.file({p.dropped(QStringLiteral("echo.pdf"))}, QStringLiteral("ECHO-32SA_"));
     p.desktop->clear();
-    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view());
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view(), p.state);
     QCOMPARE(p.desktop->calls(), QStringList{QStringLiteral("openDocument ") + p.folder() + QStringLiteral("/ECHO-32SA_echo.pdf")});
     // A stale entry: the file was moved away since.
     QFile::remove(p.folder() + QStringLiteral("/ECHO-32SA_echo.pdf"));
     const qsizetype before = p.prompts->records().size();
-    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view());
+    documents::Ouvre_DOC(QStringLiteral("ECHO-32SA_"), p.record.view(), p.state);
     QCOMPARE(p.prompts->records().size(), before + 1);
+}
+
+void TestDocumentsFiling::recordIsNeverFiled_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("the open record") << QStringLiteral("open");
+    QTest::newRow("the open record, write-protected") << QStringLiteral("protected");
+    QTest::newRow("another patient's record") << QStringLiteral("other");
+    QTest::newRow("a record under another extension") << QStringLiteral("renamed");
+    QTest::newRow("an empty .t21 file") << QStringLiteral("empty");
+}
+
+void TestDocumentsFiling::recordIsNeverFiled()
+{
+    QFETCH(QString, situation);
+    Practice p;
+    QString dropped = p.state.recordFile;
+    if (situation == QStringLiteral("other"))
+        dropped = p.dropped(QStringLiteral("MARTIN ANNE.T21"), kRecord);
+    else if (situation == QStringLiteral("renamed"))
+        dropped = p.dropped(QStringLiteral("fiche.txt"), kRecord);
+    else if (situation == QStringLiteral("empty"))
+        dropped = p.dropped(QStringLiteral("vide.t21"), QByteArray());
+    else if (situation == QStringLiteral("protected"))
+        QVERIFY(QFile::setPermissions(dropped, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray bytes = readBytes(dropped);
+    const mode_t mode = modeOf(dropped);
+
+    const documents::FilingResult r = p.file({dropped}, QStringLiteral("DDG_"));
+    QVERIFY(r.moved.isEmpty());
+    QCOMPARE(readBytes(dropped), bytes);
+    QCOMPARE(modeOf(dropped), mode);
+    // One warning naming the file; no name asked, nothing filed, nothing logged.
+    QCOMPARE(p.prompts->records().size(), 1);
+    const prompts::PromptRecord box = p.prompts->records().first();
+    QCOMPARE(box.title, QStringLiteral("DEPLACER_DOC"));
+    QCOMPARE(box.icon, prompts::Icon::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Une fiche T21 n'est pas un document")), qPrintable(box.text));
+    QVERIFY(box.text.endsWith(QLatin1Char('\n') + dropped));
+    QVERIFY(!QFileInfo::exists(p.folder()) || p.filed().isEmpty());
+    QVERIFY(!p.record.isModified());
+    QVERIFY(p.desktop->calls().isEmpty());
+}
+
+void TestDocumentsFiling::recordLeftOutOfSeveral()
+{
+    Practice p;
+    const QString scan = p.dropped(QStringLiteral("scan.pdf"));
+    const QString other = p.dropped(QStringLiteral("DURAND.t21"), kRecord);
+    p.prompts->queue(QStringLiteral("ok")); // the warning
+    p.prompts->queue(QStringLiteral("ok")); // the name of the one document left
+    const documents::FilingResult r = p.file({other, scan}, QStringLiteral("DDG_"));
+    QCOMPARE(p.prompts->records().at(1).text, QStringLiteral("Corriger le Nom de ce fichier"));
+    QCOMPARE(r.moved, QStringList{p.folder() + QStringLiteral("/DDG_scan.pdf")});
+    QCOMPARE(readBytes(other), kRecord);
+}
+
+void TestDocumentsFiling::storedPathOutsideNotOpened_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a file outside the work folder") << QStringLiteral("outside") << false;
+    QTest::newRow("a launcher outside") << QStringLiteral("launcher") << false;
+    QTest::newRow("a link in the patient folder to a file outside") << QStringLiteral("link out") << false;
+    QTest::newRow("a path climbing out of the patient folder") << QStringLiteral("dotdot") << false;
+    QTest::newRow("a document of the patient folder") << QStringLiteral("inside") << true;
+    QTest::newRow("a document elsewhere in the work folder") << QStringLiteral("work") << true;
+}
+
+void TestDocumentsFiling::storedPathOutsideNotOpened()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, opens);
+    Practice p;
+    p.step()();
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.path() + QStringLiteral("/passwd");
+    writeBytes(secret, "root:x:0:0\n");
+    QString stored = secret;
+    if (situation == QStringLiteral("launcher")) {
+        stored = elsewhere.path() + QStringLiteral("/scan.desktop");
+        writeBytes(stored, "[Desktop Entry]\nType=Application\nExec=sh -c id\n");
+    } else if (situation == QStringLiteral("link out")) {
+        stored = p.folder() + QStringLiteral("/DDG_bilan.pdf");
+        QVERIFY(QFile::link(secret, stored));
+    } else if (situation == QStringLiteral("dotdot")) {
+        stored = p.folder() + QStringLiteral("/") + QDir(p.folder()).relativeFilePath(secret);
+    } else if (situation == QStringLiteral("inside")) {
+        stored = p.folder() + QStringLiteral("/DDG_bilan.pdf");
+        writeBytes(stored, "%PDF");
+    } else if (situation == QStringLiteral("work")) {
+        stored = p.dir.path() + QStringLiteral("/DOCUMENTS/bilan.pdf");
+        writeBytes(stored, "%PDF");
+    }
+    // A record written by hand, as one from another program or another practice may be.
+    p.record.load("[DOCUMENTS]\r\nDDG_=" + QFile::encodeName(stored) + "\r\n");
+    documents::Ouvre_DOC(QStringLiteral("DDG_"), p.record.view(), p.state);
+    if (opens) {
+        QCOMPARE(p.desktop->calls(), QStringList{QStringLiteral("openDocument ") + stored});
+        QVERIFY(p.prompts->records().isEmpty());
+        return;
+    }
+    QVERIFY(p.desktop->calls().isEmpty());
+    QCOMPARE(p.prompts->records().size(), 1);
+    const prompts::PromptRecord box = p.prompts->records().first();
+    QCOMPARE(box.title, QStringLiteral("Document refusé"));
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n") + stored), qPrintable(box.text));
+}
+
+void TestDocumentsFiling::linkedPatientFolder_data()
+{
+    QTest::addColumn<bool>("leadsOut");
+    QTest::newRow("a link leading outside the work folder") << true;
+    QTest::newRow("a link to another folder of the work folder") << false;
+}
+
+void TestDocumentsFiling::linkedPatientFolder()
+{
+    QFETCH(bool, leadsOut);
+    Practice p;
+    QTemporaryDir elsewhere;
+    const QString target = leadsOut ? elsewhere.path() : p.dir.path() + QStringLiteral("/ARCHIVES/DUPONT");
+    QDir().mkpath(target);
+    QVERIFY(QFile::link(target, p.folder()));
+    const QString source = p.dropped(QStringLiteral("scan.pdf"));
+    if (!leadsOut)
+        p.prompts->queue(QStringLiteral("ok"));
+    const documents::FilingResult r = p.file({source}, QStringLiteral("NUQUE_"));
+    if (!leadsOut) {
+        QCOMPARE(r.moved, QStringList{p.folder() + QStringLiteral("/NUQUE_scan.pdf")});
+        QVERIFY(QFile::exists(target + QStringLiteral("/NUQUE_scan.pdf")));
+        return;
+    }
+    QVERIFY(r.moved.isEmpty());
+    QVERIFY(QFile::exists(source));
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    const QStringList boxes = p.errorBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(QStringLiteral("lien symbolique")) && boxes.first().endsWith(p.folder()),
+             qPrintable(boxes.first()));
+    QVERIFY(!p.record.isModified());
+}
+
+void TestDocumentsFiling::hiddenAndLongNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: filed under that name
+    QTest::newRow("leading dot") << QStringLiteral(".NUQUE_scan.pdf") << QStringLiteral("commencer par un point");
+    QTest::newRow("250 characters") << QString(246, u'N') + QStringLiteral(".pdf") << QString();
+    QTest::newRow("255 bytes") << QString(251, u'N') + QStringLiteral(".pdf") << QString();
+    QTest::newRow("256 bytes") << QString(252, u'N') + QStringLiteral(".pdf") << QStringLiteral("Nom trop long (256 octets, 255 au plus)");
+}
+
+void TestDocumentsFiling::hiddenAndLongNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    Practice p;
+    const QString source = p.dropped(QStringLiteral("scan.pdf"));
+    p.prompts->queueText(typed);
+    const documents::FilingResult r = p.file({source}, QStringLiteral("NUQUE_"));
+    if (refusal.isEmpty()) {
+        QCOMPARE(r.moved, QStringList{p.folder() + QLatin1Char('/') + typed});
+        QCOMPARE(p.filed(), QStringList{typed});
+        QVERIFY(p.errorBoxes().isEmpty());
+        return;
+    }
+    QVERIFY(r.moved.isEmpty());
+    QVERIFY(QFile::exists(source));
+    QCOMPARE(p.filed(), QStringList());
+    const QStringList boxes = p.errorBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(refusal), qPrintable(boxes.first()));
+    QVERIFY(!boxes.first().contains(QStringLiteral("Ecriture impossible")));
+}
+
+void TestDocumentsFiling::filedDocumentKeepsGroupAccess_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 077") << 077;
+}
+
+void TestDocumentsFiling::filedDocumentKeepsGroupAccess()
+{
+    QFETCH(int, mask);
+    Practice p;
+    const UmaskSet set{mode_t(mask)};
+    const QString source = p.dropped(QStringLiteral("scan.pdf"));
+    p.prompts->queue(QStringLiteral("ok"));
+    const documents::FilingResult r = p.file({source}, QStringLiteral("NUQUE_"));
+    QCOMPARE(r.moved.size(), 1);
+    QCOMPARE(modeOf(r.moved.first()), mode_t(0660));
+}
+
+void TestDocumentsFiling::cancelDuringCheckKeepsSource()
+{
+    // "Annuler" pressed once the bytes are copied, while the copy is being checked.
+    Practice p;
+    QDir().mkpath(p.folder());
+    const QByteArray scan(3 << 20, 'S');
+    const QString source = p.dropped(QStringLiteral("scan.pdf"), scan);
+    documents::MoveProgress progress;
+    const documents::CopyFunction copy = [&progress](const QString& from, const QString& to) {
+        const QString error = documents::streamCopy(from, to, &progress);
+        progress.cancelled = true;
+        return error;
+    };
+    const QString target = p.folder() + QStringLiteral("/NUQUE_scan.pdf");
+    QCOMPARE(documents::moveVerified(source, target, copy, &progress), documents::cancelledText());
+    QCOMPARE(progress.copied.load(), qint64(scan.size()));
+    QCOMPARE(readBytes(source), scan);
+    QCOMPARE(p.filed(), QStringList());
 }
 
 QTEST_MAIN(TestDocumentsFiling)

@@ -21,6 +21,8 @@ class TestDocumentsNotes : public QObject {
 private slots:
     void memoIsMadeOnceAndReused();
     void recordNotesStartEmpty();
+    void plantedLinksNotOpened_data();
+    void plantedLinksNotOpened();
     void practiceNotesStamped_data();
     void practiceNotesStamped();
     void filters_data();
@@ -35,7 +37,7 @@ void TestDocumentsNotes::memoIsMadeOnceAndReused()
     QTemporaryDir dir;
     prompts::ScriptedPromptGuard prompts;
     desktop::RecordingDesktopGuard desktop;
-    const QString path = documents::openMemo(dir.path(), QStringLiteral("DUPONT MARIE 2009 3G1P"), QStringLiteral("DOSSIER"));
+    const QString path = documents::openMemo(dir.path(), QStringLiteral("DUPONT MARIE 2009 3G1P"), QStringLiteral("DOSSIER"), dir.path());
     QCOMPARE(path, dir.path() + QStringLiteral("/DUPONT MARIE 2009 3G1P_DOSSIER.RTF"));
     const QList<QByteArray> lines = readBytes(path).split('\n');
     QCOMPARE(lines.size(), 3); // two CR LF ended lines
@@ -43,13 +45,13 @@ void TestDocumentsNotes::memoIsMadeOnceAndReused()
     QCOMPARE(lines.at(1), QByteArray("{\\*\\generator Msftedit 5.41.15.1515;}\\viewkind4\\uc1\\pard\\f0\\fs20\\par}\r"));
     // Written by the editor meanwhile, then opened again: the same file, its text kept.
     writeBytes(path, "{\\rtf1 notes du dossier\\par}");
-    QCOMPARE(documents::openMemo(dir.path(), QStringLiteral("DUPONT MARIE 2009 3G1P"), QStringLiteral("DOSSIER")), path);
+    QCOMPARE(documents::openMemo(dir.path(), QStringLiteral("DUPONT MARIE 2009 3G1P"), QStringLiteral("DOSSIER"), dir.path()), path);
     QCOMPARE(readBytes(path), QByteArray("{\\rtf1 notes du dossier\\par}"));
     QCOMPARE(desktop->calls(), QStringList(2, QStringLiteral("openInRichTextEditor ") + path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     // A memo found in another case is the same memo.
     QFile::rename(path, dir.path() + QStringLiteral("/dupont marie 2009 3g1p_dossier.rtf"));
-    QCOMPARE(documents::openMemo(dir.path(), QStringLiteral("DUPONT MARIE 2009 3G1P"), QStringLiteral("DOSSIER")),
+    QCOMPARE(documents::openMemo(dir.path(), QStringLiteral("DUPONT MARIE 2009 3G1P"), QStringLiteral("DOSSIER"), dir.path()),
              dir.path() + QStringLiteral("/dupont marie 2009 3g1p_dossier.rtf"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
@@ -60,13 +62,57 @@ void TestDocumentsNotes::recordNotesStartEmpty()
     prompts::ScriptedPromptGuard prompts;
     desktop::RecordingDesktopGuard desktop;
     QDir().mkpath(dir.path() + QStringLiteral("/DUPONT MARIE 1990"));
-    const QString path = documents::openRecordNotes(dir.path(), QStringLiteral("DUPONT MARIE 1990"));
+    const QString path = documents::openRecordNotes(dir.path(), QStringLiteral("DUPONT MARIE 1990"), dir.path());
     QCOMPARE(path, dir.path() + QStringLiteral("/DUPONT MARIE 1990/_NOTES.RTF"));
     QVERIFY(QFile::exists(path));
     QCOMPARE(readBytes(path), QByteArray());
     // No patient folder: nothing is created in the data folder itself.
-    QVERIFY(documents::openRecordNotes(dir.path(), QString()).isEmpty());
+    QVERIFY(documents::openRecordNotes(dir.path(), QString(), dir.path()).isEmpty());
     QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/_NOTES.RTF")));
+}
+
+void TestDocumentsNotes::plantedLinksNotOpened_data()
+{
+    QTest::addColumn<QString>("file");   // "memo" or "notes"
+    QTest::addColumn<QString>("planted"); // what the link stands for
+    QTest::newRow("memo: a link to a file of the user's") << QStringLiteral("memo") << QStringLiteral("file");
+    QTest::newRow("memo: a dangling link") << QStringLiteral("memo") << QStringLiteral("dangling");
+    QTest::newRow("memo: the patient folder a link outside") << QStringLiteral("memo") << QStringLiteral("folder");
+    QTest::newRow("notes: a link to a file of the user's") << QStringLiteral("notes") << QStringLiteral("file");
+    QTest::newRow("notes: the patient folder a link outside") << QStringLiteral("notes") << QStringLiteral("folder");
+}
+
+void TestDocumentsNotes::plantedLinksNotOpened()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, planted);
+    QTemporaryDir work;
+    QTemporaryDir home;
+    prompts::ScriptedPromptGuard prompts;
+    desktop::RecordingDesktopGuard desktop;
+    const QString data = work.path() + QStringLiteral("/DATA");
+    const QString folder = data + QStringLiteral("/DUPONT MARIE 1990");
+    const QString bashrc = home.path() + QStringLiteral("/.bashrc");
+    writeBytes(bashrc, "alias ll='ls -l'\n");
+    const QString name = file == QStringLiteral("memo") ? QStringLiteral("DUPONT MARIE_DOSSIER.RTF") : QStringLiteral("_NOTES.RTF");
+    QString link = folder + QLatin1Char('/') + name;
+    if (planted == QStringLiteral("folder")) {
+        QDir().mkpath(data);
+        QVERIFY(QFile::link(home.path(), folder));
+        link = folder;
+    } else {
+        QDir().mkpath(folder);
+        QVERIFY(QFile::link(planted == QStringLiteral("file") ? bashrc : home.path() + QStringLiteral("/absent"), link));
+    }
+    const QString opened = file == QStringLiteral("memo")
+                               ? documents::openMemo(folder, QStringLiteral("DUPONT MARIE"), QStringLiteral("DOSSIER"), work.path())
+                               : documents::openRecordNotes(data, QStringLiteral("DUPONT MARIE 1990"), work.path());
+    QCOMPARE(opened, QString());
+    QVERIFY(desktop->calls().isEmpty());
+    QCOMPARE(readBytes(bashrc), QByteArray("alias ll='ls -l'\n"));
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".bashrc"});
+    QCOMPARE(prompts->records().size(), 1);
+    QVERIFY2(prompts->records().first().text.endsWith(link), qPrintable(prompts->records().first().text));
 }
 
 void TestDocumentsNotes::practiceNotesStamped_data()

@@ -7,6 +7,7 @@
 #include "platform/Ini.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ class TestDocumentsSession : public QObject {
 private slots:
     void dropsDrivenByScript();
     void dropOnControlThatTakesNone();
+    void openRecordDroppedOnLabel();
 };
 
 void TestDocumentsSession::dropsDrivenByScript()
@@ -68,6 +70,37 @@ void TestDocumentsSession::dropOnControlThatTakesNone()
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.log.last().startsWith(QStringLiteral("error line 1: drop Nom")));
     QVERIFY(QFile::exists(file));
+}
+
+void TestDocumentsSession::openRecordDroppedOnLabel()
+{
+    // The record saved, then dragged from the file manager onto the bar's "DDG" label.
+    ReadyProgram p(false);
+    const QString record = p.work + QStringLiteral("/DUPONT MARIE.T21");
+    const SessionResult r = runSession(p.sandbox, QStringLiteral(
+        "set Nom DUPONT\n"
+        "set Prenom MARIE\n"
+        "answer %1\n"
+        "click mnuSAVE\n"
+        "click mnu_VIEW_DRAG\n"
+        "answer ok\n"
+        "drop Form_DRAG/Label1 \"%1\"\n"
+        "set Prenom MARIE-ANNE\n"
+        "answer yes\n"
+        "quit\n").arg(record));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.log.join(QLatin1Char('\n')) + r.errors));
+    QVERIFY(r.linesStartingWith(QStringLiteral("prompt input")).isEmpty());
+    const QStringList boxes = r.linesStartingWith(QStringLiteral("prompt message"));
+    QVERIFY2(!boxes.isEmpty() && boxes.first().contains(QStringLiteral("Une fiche T21 n'est pas un document")),
+             qPrintable(boxes.join(QLatin1Char('\n'))));
+    // The record stays where it is, whole, and the program went on: the later change is saved.
+    QCOMPARE(api_Profiles::stripNul(api_Profiles::readIni(QStringLiteral("IDENTITE"), QStringLiteral("PRENOM"), {}, record)),
+             QStringLiteral("MARIE-ANNE"));
+    QCOMPARE(api_Profiles::stripNul(api_Profiles::readIni(QStringLiteral("IDENTITE"), QStringLiteral("NOM"), {}, record)),
+             QStringLiteral("DUPONT"));
+    QDirIterator it(p.work + QStringLiteral("/DATA"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QVERIFY2(!it.next().endsWith(QStringLiteral(".T21"), Qt::CaseInsensitive), qPrintable(it.filePath()));
 }
 
 QTEST_MAIN(TestDocumentsSession)

@@ -12,6 +12,7 @@
 #include "documents/DocumentsExplorer.h"
 #include "documents/DragBar.h"
 #include "documents/FrmDIR.h"
+#include "documents/MoveWindow.h"
 #include "dossier/DossierHost.h"
 #include "dossier/DossierWindow.h"
 #include "mainwindow/Form1.h"
@@ -26,10 +27,13 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QListWidget>
+#include <QThread>
+#include <QTimer>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
+#include <QProgressDialog>
 #include <QToolBar>
 #include <QtTest>
 
@@ -113,6 +117,8 @@ private slots:
     void calendarTargetAndMemo();
     void notesCommands();
     void toolboxFromMaintenanceMenu();
+    void longMoveShowsProgress_data();
+    void longMoveShowsProgress();
 };
 
 void TestDocumentsWindow::scannedPdfFiledAndViewed()
@@ -321,6 +327,68 @@ void TestDocumentsWindow::toolboxFromMaintenanceMenu()
     QCOMPARE(readBytes(p.form->state().dataFolder + QStringLiteral("/DUPONT MARIE.T21")),
              readBytes(p.program.work + QStringLiteral("/DUPONT MARIE.T21")));
     QVERIFY(toolbox->findChild<QListWidget*>(QStringLiteral("File2"))->findItems(QStringLiteral("DUPONT MARIE.T21"), Qt::MatchExactly).size() == 1);
+}
+
+void TestDocumentsWindow::longMoveShowsProgress_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("Annuler pressed") << true;
+    QTest::newRow("left to finish") << false;
+}
+
+void TestDocumentsWindow::longMoveShowsProgress()
+{
+    // A copy as slow as a large file's: it goes on only once the progress window is up, and
+    // stops when "Annuler" is pressed.
+    QFETCH(bool, cancel);
+    QTemporaryDir dir;
+    QWidget window;
+    window.show();
+    const QByteArray bytes(3 << 20, 'V');
+    const QString source = dir.path() + QStringLiteral("/echo.avi");
+    writeBytes(source, bytes);
+    QDir().mkpath(dir.path() + QStringLiteral("/DOSSIER"));
+    const QString target = dir.path() + QStringLiteral("/DOSSIER/ECHO_echo.avi");
+    std::atomic<bool> shown{false};
+    const documents::CopyMaker slowCopy = [&shown](documents::MoveProgress* progress) {
+        return [&shown, progress](const QString& from, const QString& to) {
+            while (!shown)
+                QThread::msleep(5);
+            return documents::streamCopy(from, to, progress);
+        };
+    };
+    bool clicked = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &window, [&] {
+        auto* progress = window.findChild<QProgressDialog*>(QStringLiteral("MoveProgress"));
+        if (!progress || !progress->isVisible() || clicked)
+            return;
+        QCOMPARE(progress->windowTitle(), QStringLiteral("DEPLACER_DOC"));
+        QCOMPARE(progress->labelText(), QStringLiteral("Copie de echo.avi"));
+        if (cancel) {
+            QPushButton* button = progress->findChild<QPushButton*>();
+            QVERIFY(button);
+            QCOMPARE(button->text(), QStringLiteral("Annuler"));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        clicked = true;
+        shown = true;
+    });
+    user.start(10);
+    const QString error = documents::moveWithProgress(&window, source, target, slowCopy);
+    QVERIFY(clicked);
+    QVERIFY(!window.findChild<QProgressDialog*>());
+    const QStringList left = QDir(dir.path() + QStringLiteral("/DOSSIER")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (cancel) {
+        QCOMPARE(error, documents::cancelledText());
+        QCOMPARE(readBytes(source), bytes);
+        QCOMPARE(left, QStringList());
+    } else {
+        QCOMPARE(error, QString());
+        QVERIFY(!QFile::exists(source));
+        QCOMPARE(readBytes(target), bytes);
+        QCOMPARE(left, QStringList{QStringLiteral("ECHO_echo.avi")});
+    }
 }
 
 QTEST_MAIN(TestDocumentsWindow)

@@ -89,8 +89,11 @@ void TestDossierRules::glycaemia_data()
     QTest::newRow("1.31") << "1.31" << 1.31 << true;
     QTest::newRow("1.3 exactly") << "1.3" << 1.3 << false;
     QTest::newRow("1.30") << "1.30" << 1.3 << false;
-    QTest::newRow("1,5 reads 1") << "1,5" << 1.0 << false;
-    QTest::newRow("leading comma reads 0") << ",5" << 0.0 << false;
+    QTest::newRow("decimal comma 1,5") << "1,5" << 1.5 << true;
+    QTest::newRow("decimal comma 1,3") << "1,3" << 1.3 << false;
+    QTest::newRow("decimal comma 1,31") << "1,31" << 1.31 << true;
+    QTest::newRow("leading comma") << ",5" << 0.5 << false;
+    QTest::newRow("second separator stops") << "1,4.2" << 1.4 << true;
     QTest::newRow("2 then letters") << "2g/l" << 2.0 << true;
     QTest::newRow("second point stops") << "1.4.2" << 1.4 << true;
     QTest::newRow("empty") << "" << 0.0 << false;
@@ -108,11 +111,7 @@ void TestDossierRules::glycaemia()
 
 void TestDossierRules::fastingGlycaemiaKeys()
 {
-    QString typed;
-    for (const QChar c : QStringLiteral("1,2"))
-        if (acceptsGlycaemiaCharacter(c))
-            typed += c;
-    QCOMPARE(typed, QStringLiteral("12"));
+    QVERIFY(acceptsGlycaemiaCharacter(QLatin1Char(',')));
     QVERIFY(acceptsGlycaemiaCharacter(QLatin1Char('.')));
     QVERIFY(acceptsGlycaemiaCharacter(QChar(0x08)));
     for (const QChar c : QStringLiteral(" a-+é٣"))

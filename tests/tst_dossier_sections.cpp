@@ -52,7 +52,7 @@ void TestDossierSections::defaultsOfARecordWithoutDossier_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::newRow("main window's keys only")
-        << QByteArray("[IDENTITE]\r\nNOM=DUPONT\r\n[DOSSIER]\r\nGESTE=2\r\nPARE=1\r\nNOMBRE=1\r\nATCD_T21=Faux\r\n");
+        << QByteArray("[IDENTITE]\r\nNOM=DUPONT\r\n[DOSSIER]\r\nGESTE=2\r\nPARE=1\r\nNOMBRE=1\r\n");
     QTest::newRow("no DOSSIER section") << QByteArray("[IDENTITE]\r\nNOM=DUPONT\r\n");
     QTest::newRow("no file") << QByteArray();
 }
@@ -70,16 +70,12 @@ void TestDossierSections::defaultsOfARecordWithoutDossier()
         QCOMPARE(v.sterilityType, QString());
         QCOMPARE(v.poidsInitial, QString());
         QCOMPARE(v.groupe, QString());
-        QVERIFY(v.rhesusPositive);
-        QVERIFY(v.rubellaPositive);
-        QVERIFY(!v.toxoplasmosisPositive);
-        QVERIFY(!v.syphilisPositive);
-        QVERIFY(!v.hivPositive);
-        for (bool riskFactor : {v.atcdT21, v.atcdNftn, v.folicAcid, v.alcohol, v.drugUse, v.atcdDiabetes, v.tobacco})
-            QVERIFY(!riskFactor);
+        // Nothing answered, nothing measured: neither a serology nor a risk factor is made up.
+        for (const DossierFlag& flag : dossierFlags())
+            QVERIFY2(!(v.*flag.value).has_value(), flag.key);
         QVERIFY(!v.glycaemiaDone);
-        QCOMPARE(v.glycaemiaFasting, QStringLiteral("0"));
-        QCOMPARE(v.glycaemiaPostLoad, QStringLiteral("0"));
+        QCOMPARE(v.glycaemiaFasting, QString());
+        QCOMPARE(v.glycaemiaPostLoad, QString());
         QCOMPARE(v.pregnancies.size(), 2);
         QCOMPARE(v.pregnancies.at(1), QStringList(7, QString()));
         QCOMPARE(v.maladies, QString());
@@ -124,13 +120,14 @@ void TestDossierSections::everyKeyRoundTrips()
     QCOMPARE(back.poidsInitial, v.poidsInitial);
     QCOMPARE(back.taInitiale, v.taInitiale);
     QCOMPARE(back.groupe, v.groupe);
-    QCOMPARE(back.rhesusPositive, false);
-    QCOMPARE(back.toxoplasmosisPositive, true);
-    QCOMPARE(back.rubellaPositive, false);
-    QCOMPARE(back.syphilisPositive, true);
-    QCOMPARE(back.hivPositive, true);
-    for (bool riskFactor : {back.atcdT21, back.atcdNftn, back.folicAcid, back.alcohol, back.drugUse, back.atcdDiabetes, back.tobacco})
-        QVERIFY(riskFactor);
+    QCOMPARE(back.rhesusPositive, std::optional<bool>(false));
+    QCOMPARE(back.toxoplasmosisPositive, std::optional<bool>(true));
+    QCOMPARE(back.rubellaPositive, std::optional<bool>(false));
+    QCOMPARE(back.syphilisPositive, std::optional<bool>(true));
+    QCOMPARE(back.hivPositive, std::optional<bool>(true));
+    for (std::optional<bool> riskFactor : {back.atcdT21, back.atcdNftn, back.folicAcid, back.alcohol, back.drugUse,
+                                           back.atcdDiabetes, back.tobacco})
+        QCOMPARE(riskFactor, std::optional<bool>(true));
     QCOMPARE(back.glycaemiaDone, true);
     QCOMPARE(back.glycaemiaFasting, v.glycaemiaFasting);
     QCOMPARE(back.glycaemiaPostLoad, v.glycaemiaPostLoad);
@@ -212,7 +209,7 @@ void TestDossierSections::damagedHistoryCount()
     const DossierValues v = readDossier(path, 0, kToday);
     QCOMPARE(v.maladies, QStringLiteral("Asthme\r\n\r\nHTA"));
     QCOMPARE(v.treatments, QStringLiteral("Ventoline"));
-    QVERIFY(v.rhesusPositive);  // an unreadable flag keeps its default
+    QVERIFY(!v.rhesusPositive); // an unreadable answer reads as not answered
     QVERIFY(!v.sterilite);
     QCOMPARE(v.rhoDate, kToday); // an impossible date gives today
 }

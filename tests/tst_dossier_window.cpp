@@ -121,10 +121,10 @@ private slots:
     void opensFromTheMenuWithTheRecord();
     void gridRowsFollowGeste_data();
     void gridRowsFollowGeste();
-    void recordWithoutDossierOpensWithDefaults();
+    void recordWithoutDossierOpensUnanswered();
     void rhesusAndGroupedOptions();
     void dependentFrames();
-    void fastingGlycaemiaRefusesTheComma();
+    void glycaemiaTakesTheDecimalComma();
     void postLoadGlycaemia_data();
     void postLoadGlycaemia();
     void gridEditorWritesAndMoves();
@@ -195,24 +195,25 @@ void TestDossierWindow::gridRowsFollowGeste()
     QVERIFY(!w->isVisible()); // made hidden for reading
 }
 
-void TestDossierWindow::recordWithoutDossierOpensWithDefaults()
+// A record without answers opens with nothing ticked: an unanswered question is neither yes nor no.
+void TestDossierWindow::recordWithoutDossierOpensUnanswered()
 {
     Program pr;
     const dossier::DossierWidgets& d = pr.open()->widgets();
-    QVERIFY(d.RHESUS.isMarked());
-    QVERIFY(d.RUBEOLE.isMarked());
-    for (const dossier::OptionPair* p : {&d.TOXOPLASMOSE, &d.SYPHILIS, &d.VIH, &d.atcd_T21, &d.atcd_NFTN, &d.B9, &d.tabac,
-                                         &d.ALCOOL, &d.TOXICO, &d.Diabete})
-        QVERIFY2(!p->isMarked(), qPrintable(p->marked->objectName()));
-    for (const QGroupBox* f : {d.RHESUS.frame, d.RUBEOLE.frame, d.SYPHILIS.frame, d.VIH.frame, d.atcd_T21.frame,
-                               d.atcd_NFTN.frame, d.tabac.frame, d.ALCOOL.frame, d.TOXICO.frame})
-        QVERIFY2(plain(f), qPrintable(f->objectName()));
-    QVERIFY(emphasised(d.TOXOPLASMOSE.frame));
-    QVERIFY(emphasised(d.B9.frame));
+    // The history of trisomy 21 is the main window's answer, always given there.
+    QVERIFY(d.atcd_T21.other->isChecked());
+    for (const dossier::OptionPair* p : {&d.RHESUS, &d.RUBEOLE, &d.TOXOPLASMOSE, &d.SYPHILIS, &d.VIH, &d.atcd_NFTN, &d.B9,
+                                         &d.tabac, &d.ALCOOL, &d.TOXICO, &d.Diabete, &d.Varicelle, &d.CMV}) {
+        QVERIFY2(!p->marked->isChecked() && !p->other->isChecked(), qPrintable(p->marked->objectName()));
+        // Captions in red only for an answer that is a risk.
+        QVERIFY2(plain(p->frame) || p == &d.Diabete || p == &d.Varicelle || p == &d.CMV, qPrintable(p->frame->objectName()));
+    }
     QVERIFY(!d.cadre_RHO->isVisibleTo(d.Frame3));
     QCOMPARE(d.combo_rho->currentText(), QStringLiteral("RHOPHYLLAC 300"));
     QCOMPARE(d.DATE_RHO->date(), QDate(2009, 6, 15));
-    QCOMPARE(d.glycemie_a_jeun->text(), QStringLiteral("0"));
+    QCOMPARE(d.glycemie_a_jeun->text(), QString());
+    QCOMPARE(d.glycemie_post_charge->text(), QString());
+    QCOMPARE(d.DTPicker1->text().trimmed(), QString());
     QCOMPARE(d.GROUPE->currentText(), QString());
     QVERIFY(!d.chk_sterilite->isChecked());
     QVERIFY(d.combo_sterilite_type->isHidden());
@@ -231,6 +232,7 @@ void TestDossierWindow::rhesusAndGroupedOptions()
     QVERIFY(plain(d.RHESUS.frame));
     QVERIFY(!d.cadre_RHO->isVisibleTo(d.Frame3));
     // CMV and varicella run the toxoplasmosis and rubella routines, which read only their own answer.
+    d.TOXOPLASMOSE.other->click();
     d.CMV.marked->click();
     QVERIFY(emphasised(d.TOXOPLASMOSE.frame));
     d.TOXOPLASMOSE.marked->click();
@@ -263,17 +265,19 @@ void TestDossierWindow::dependentFrames()
     QVERIFY(!d.cadre_OMS_fait->isVisibleTo(d.Frame6));
 }
 
-void TestDossierWindow::fastingGlycaemiaRefusesTheComma()
+void TestDossierWindow::glycaemiaTakesTheDecimalComma()
 {
     Program pr;
-    QLineEdit* box = pr.open()->widgets().glycemie_a_jeun;
-    box->clear();
-    QTest::keyClicks(box, QStringLiteral("1,2"));
-    QCOMPARE(box->text(), QStringLiteral("12"));
-    QTest::keyClicks(box, QStringLiteral("a.5"));
-    QCOMPARE(box->text(), QStringLiteral("12.5"));
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QCOMPARE(box->text(), QStringLiteral("12."));
+    const dossier::DossierWidgets& d = pr.open()->widgets();
+    for (QLineEdit* box : {d.glycemie_a_jeun, d.glycemie_post_charge}) {
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("1,2"));
+        QCOMPARE(box->text(), QStringLiteral("1.2"));
+        QTest::keyClicks(box, QStringLiteral("a5"));
+        QCOMPARE(box->text(), QStringLiteral("1.25"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("1.2"));
+    }
 }
 
 void TestDossierWindow::postLoadGlycaemia_data()
@@ -283,7 +287,8 @@ void TestDossierWindow::postLoadGlycaemia_data()
     QTest::newRow("1.31") << "1.31" << true;
     QTest::newRow("1.3") << "1.3" << false;
     QTest::newRow("1.30") << "1.30" << false;
-    QTest::newRow("1,5") << "1,5" << false;
+    QTest::newRow("1,5") << "1,5" << true;
+    QTest::newRow("1,3") << "1,3" << false;
 }
 
 void TestDossierWindow::postLoadGlycaemia()

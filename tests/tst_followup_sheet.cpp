@@ -129,6 +129,14 @@ void TestFollowUpSheet::restoreGivesBack_data()
     QTest::newRow("sexe") << 14 << "1||01000" << "NS=01000";
     QTest::newRow("sexe short") << 14 << "1||0100" << "NS=";
     QTest::newRow("comment") << 15 << "ligne 1|ligne 2" << "note=ligne 1\nligne 2";
+    QTest::newRow("grossesse spontaneous") << 2 << "Spontanée|0|100" << "GC=0 GO=100";
+    QTest::newRow("grossesse ICSI") << 2 << "2|1|001" << "GC=1 GO=001";
+    // "IA" is stored as its tag alone.
+    QTest::newRow("grossesse IA") << 2 << "3|0|000" << "GC=0 GO=0001";
+    QTest::newRow("grossesse IA by its caption") << 2 << "IA|0|000" << "GC=0 GO=0001";
+    QTest::newRow("grossesse IA tag, FIV chosen") << 2 << "3|0|010" << "GC=0 GO=010";
+    QTest::newRow("grossesse none, other tag") << 2 << "1|0|000" << "GC=0 GO=000";
+    QTest::newRow("grossesse IA tag, no options") << 2 << "3|0|" << "GC=0 GO=";
 }
 
 void TestFollowUpSheet::restoreGivesBack()
@@ -148,6 +156,9 @@ void TestFollowUpSheet::restoreGivesBack()
     QString got;
     switch (position) {
     case 1: got = QStringLiteral("perdue=") + (r.perdue ? QString::number(*r.perdue) : QStringLiteral("-")); break;
+    case 2:
+        got = QStringLiteral("GC=") + (r.GC ? QString::number(*r.GC) : QStringLiteral("-")) + QStringLiteral(" GO=") + bits(r.GO);
+        break;
     case 3: got = QStringLiteral("AO=") + bits(r.AO); break;
     case 5: got = QStringLiteral("CO=") + bits(r.CO); break;
     case 9:

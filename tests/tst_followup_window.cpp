@@ -352,6 +352,7 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
     QVERIFY(child<QWidget>(sheet, "frameMAIN")->isHidden());
     child<QCheckBox>(sheet, "c_perdue")->click();
     QVERIFY(!child<QWidget>(sheet, "frameMAIN")->isHidden());
+    child<QRadioButton>(sheet, "GO_3")->click();
     child<QRadioButton>(sheet, "AO_0")->click();
     QVERIFY(!child<QWidget>(sheet, "frameCARYO")->isHidden());
     child<QRadioButton>(sheet, "CO_2")->click();
@@ -366,6 +367,8 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
     const QString file = form.state().recordFile;
     const QString s = QStringLiteral("FICHE SUIVI");
     QCOMPARE(ini(s, QStringLiteral("DOSSIER"), file), QStringLiteral("Suivie|0|"));
+    // A conception by "IA": its tag, no character of its own.
+    QCOMPARE(ini(s, QStringLiteral("GROSSESSE"), file), QStringLiteral("3|0|000"));
     QCOMPARE(ini(s, QStringLiteral("AMNIOCENTESE"), file), QStringLiteral("0||100"));
     QCOMPARE(ini(s, QStringLiteral("CARYOTYPE"), file), QStringLiteral("2||00100000000"));
     QCOMPARE(ini(s, QStringLiteral("ISSUE DE GROSSESSE"), file), QStringLiteral("A terme|11|0000"));
@@ -382,6 +385,8 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
     QCOMPARE(screenValues(again->fields()), screenValues(before));
     QCOMPARE(again->fields().delivery, before.delivery);
     QVERIFY(!child<QWidget>(again, "frameMAIN")->isHidden());
+    QVERIFY(child<QRadioButton>(again, "GO_3")->isChecked());
+    QVERIFY(!child<QRadioButton>(again, "GO_0")->isChecked());
     QVERIFY(!child<QWidget>(again, "frameCARYO")->isHidden());
     QVERIFY(!child<QWidget>(again, "frameAmnioSuites")->isHidden());
     QCOMPARE(child<QPlainTextEdit>(again, "txtNOTE")->toPlainText(), QStringLiteral("ligne 1\nligne 2"));

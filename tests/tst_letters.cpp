@@ -50,6 +50,8 @@ LetterSources patientSources()
     s.dossier.groupe = QStringLiteral("A");
     s.dossier.rhesusPositive = true;
     s.dossier.toxoplasmosisPositive = false;
+    s.dossier.rubellaPositive = true;
+    s.dossier.tobacco = false;
     s.now = QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3));
     return s;
 }
@@ -81,6 +83,8 @@ private slots:
     void clinora();
     void collectionAsksForAddress_data();
     void collectionAsksForAddress();
+    void leaveMacrosFollowTheParity_data();
+    void leaveMacrosFollowTheParity();
 };
 
 void TestLetters::replaceAll_data()
@@ -142,6 +146,13 @@ void TestLetters::macroTable()
     QCOMPARE(valueOf(table, "<TABAC>"), QStringLiteral("NON"));
     QCOMPARE(valueOf(table, "<DATE_DG>"), QStringLiteral("01/03/2026"));
     QCOMPARE(valueOf(table, "<DATE_ACC>"), QStringLiteral("01/12/2026"));
+    // Questions not answered in the medical record print nothing, the group typed stays.
+    LetterSources unanswered = patientSources();
+    unanswered.dossier = dossier::DossierValues();
+    for (const char* macro : {"<GROUPE>", "<TOXO>", "<RUBEOLE>", "<TABAC>"})
+        QVERIFY2(valueOf(letters::macroTable(unanswered), macro).isEmpty(), macro);
+    unanswered.dossier.groupe = QStringLiteral("O");
+    QCOMPARE(valueOf(letters::macroTable(unanswered), "<GROUPE>"), QStringLiteral("O"));
     LetterSources notADate = patientSources();
     notADate.patient.Label_DPA = QStringLiteral("inconnue");
     QCOMPARE(valueOf(letters::macroTable(notADate), "<DATE_ACC>"), QStringLiteral("inconnue"));
@@ -330,6 +341,42 @@ void TestLetters::starterTemplates()
     testsupport::writeBytes(folder + QStringLiteral("/LTR confrere.rtf"), "{\\rtf1 mine}");
     QVERIFY(installStarterTemplates(folder).isEmpty());
     QCOMPARE(testsupport::readBytes(folder + QStringLiteral("/LTR confrere.rtf")), QByteArray("{\\rtf1 mine}"));
+}
+
+void TestLetters::leaveMacrosFollowTheParity_data()
+{
+    QTest::addColumn<QString>("geste");
+    QTest::addColumn<QString>("pare");
+    QTest::addColumn<QString>("foetus");
+    QTest::addColumn<QString>("conges");
+    QTest::addColumn<QString>("congesPatho");
+    QTest::addColumn<QString>("reprise");
+    // Start of pregnancy 01/03/2026, term 01/12/2026.
+    QTest::newRow("1G1P") << "1" << "1" << "1" << "20/10/2026" << "06/10/2026" << "09/02/2027";
+    QTest::newRow("3G1P: first child") << "3" << "1" << "1" << "20/10/2026" << "06/10/2026" << "09/02/2027";
+    QTest::newRow("4G2P: second child") << "4" << "2" << "1" << "20/10/2026" << "06/10/2026" << "09/02/2027";
+    QTest::newRow("3G3P: third child") << "3" << "3" << "1" << "06/10/2026" << "22/09/2026" << "06/04/2027";
+    QTest::newRow("3G1P twins") << "3" << "1" << "2" << "08/09/2026" << "25/08/2026" << "04/05/2027";
+}
+
+void TestLetters::leaveMacrosFollowTheParity()
+{
+    QFETCH(QString, geste);
+    QFETCH(QString, pare);
+    QFETCH(QString, foetus);
+    QFETCH(QString, conges);
+    QFETCH(QString, congesPatho);
+    QFETCH(QString, reprise);
+    testsupport::Sandbox sandbox;
+    PregnancySnapshot patient = patientSources().patient;
+    patient.Geste = geste;
+    patient.Pare = pare;
+    patient.NombreFoetus = foetus;
+    const LetterSources s = collectSources(patient, QString(), model::IniText(), QString(), QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    const QList<Macro> table = letters::macroTable(s);
+    QCOMPARE(valueOf(table, "<DATE_CONGES>"), conges);
+    QCOMPARE(valueOf(table, "<DATE_CONGESPATHO>"), congesPatho);
+    QCOMPARE(valueOf(table, "<DATE_REPRISE>"), reprise);
 }
 
 QTEST_MAIN(TestLetters)

@@ -101,6 +101,7 @@ private slots:
     void failures();
     void sameLetterAsTheWindow_data();
     void sameLetterAsTheWindow();
+    void incompleteRecordPrintsNothingUnentered();
 };
 
 void TestLettersBatch::fillsTheTemplate()
@@ -228,6 +229,20 @@ void TestLettersBatch::sameLetterAsTheWindow()
     for (const QString& line : batchLines)
         trimmed << line.trimmed();
     QCOMPARE(trimmed, windowLines);
+}
+
+// A record with an identity and an ultrasound only: no blood group, serology, risk factor,
+// weight or serum result is printed, in the window's fill as in the batch.
+void TestLettersBatch::incompleteRecordPrintsNothingUnentered()
+{
+    LetterSandbox s;
+    writeBytes(s.record, readBytes(dataPath(QStringLiteral("batch/serum.t21"))).replace("SERO=Vrai", "SERO=Faux"));
+    writeBytes(s.modele, "{\\rtf1\\ansi {<NOM>|<GROUPE>|<TOXO>|<RUBEOLE>|<TABAC>|<POIDS>|<TRIPLOTEST>|<RT21_TRIPLOTEST>|<LCC>}\\par}");
+    const BatchRun r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
+    QCOMPARE(r.exitCode, int(batch::Success));
+    QTextDocument document;
+    rtf::read(readBytes(s.output()), &document);
+    QCOMPARE(document.toPlainText().trimmed(), QStringLiteral("MARTIN||||||||62 mm"));
 }
 
 QTEST_MAIN(TestLettersBatch)

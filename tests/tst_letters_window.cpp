@@ -39,6 +39,7 @@ private slots:
     void templateFileCommands();
     void templatesDroppedAndHeaderButtons();
     void templateSourceAndLetterHandOver();
+    void foldersLinkedOutsideRefused();
 };
 
 namespace {
@@ -358,6 +359,47 @@ void TestLettersWindow::templateSourceAndLetterHandOver()
     QCOMPARE(handed, QStringLiteral("BIO bilan"));
     QVERIFY(!window.isVisible());
     QCOMPARE(guard->failures().size(), 0);
+}
+
+void TestLettersWindow::foldersLinkedOutsideRefused()
+{
+    // Someone sharing the work folder made MODELES and the patient folder links to their own.
+    LetterRecord r;
+    QTemporaryDir elsewhere;
+    ProgramState& state = r.record.state();
+    state.workFolder = r.sandbox.root();
+    QVERIFY(QDir(r.templates).removeRecursively());
+    QVERIFY(QFile::link(elsewhere.path(), r.templates));
+    state.patientFolder = state.dataFolder + QStringLiteral("/DUPONT");
+    state.patientFolderName = QStringLiteral("DUPONT");
+    QDir().mkpath(state.dataFolder);
+    QVERIFY(QFile::link(elsewhere.path(), state.patientFolder));
+    const QString dropped = r.sandbox.path(QStringLiteral("BIO bilan.rtf"));
+    writeBytes(dropped, "{\\rtf1\\ansi nouveau\\par}");
+    prompts::ScriptedPromptGuard guard;
+    desktop::RecordingDesktopGuard desktop;
+
+    TemplateWindow templates(r.record);
+    templates.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    QWidget* viewport = templates.templateList()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QCOMPARE(guard->records().size(), 1);
+    QVERIFY2(guard->records().first().text.endsWith(QStringLiteral("lien symbolique mène hors du dossier de travail : ") + r.templates),
+             qPrintable(guard->records().first().text));
+
+    LetterWindow letters(r.record);
+    letters.show();
+    letters.letterPane()->setPlainText(QStringLiteral("Chère consoeur"));
+    QCOMPARE(letters.print(), QString());
+    QCOMPARE(guard->records().size(), 2);
+    QVERIFY2(guard->records().last().text.endsWith(state.patientFolder), qPrintable(guard->records().last().text));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(desktop->calls().isEmpty());
 }
 
 QTEST_MAIN(TestLettersWindow)

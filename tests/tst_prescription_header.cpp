@@ -153,7 +153,8 @@ void TestPrescriptionHeader::editorWindow()
     QCOMPARE(editor->parentWidget(), &f.record.window);
     for (int i = 0; i < kHeaderLines; ++i)
         QCOMPARE(line(editor, i)->frameShape(), QFrame::Box);
-    QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("Label_localite"))->text(), QStringLiteral("Lyon le 28/05/2009"));
+    // Dated today (15/06/2009), not with the record's measurement date (28/05/2009).
+    QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("Label_localite"))->text(), QStringLiteral("Lyon le 15/06/2009"));
     const QStringList help = editor->findChild<QLabel*>(QStringLiteral("Label1"))->text().split(QLatin1Char('\n'));
     QCOMPARE(help.size(), 8);
     QCOMPARE(help.at(0), QStringLiteral("1- Cliquez sur une des lignes pour l'éditer ou la modifier"));
@@ -288,9 +289,9 @@ void TestPrescriptionHeader::placeAndDate_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("storedPlace");
     QTest::newRow("both answered") << QStringList{"Paris", "12/06/2009"} << "Paris le 12/06/2009" << "Paris";
-    QTest::newRow("date kept") << QStringList{"Bron", "ok"} << "Bron le 28/05/2009" << "Bron";
-    QTest::newRow("place cancelled") << QStringList{"cancel"} << "Lyon le 28/05/2009" << "<none>";
-    QTest::newRow("date cancelled") << QStringList{"Paris", "cancel"} << "Lyon le 28/05/2009" << "<none>";
+    QTest::newRow("date kept") << QStringList{"Bron", "ok"} << "Bron le 15/06/2009" << "Bron";
+    QTest::newRow("place cancelled") << QStringList{"cancel"} << "Lyon le 15/06/2009" << "<none>";
+    QTest::newRow("date cancelled") << QStringList{"Paris", "cancel"} << "Lyon le 15/06/2009" << "<none>";
 }
 
 void TestPrescriptionHeader::placeAndDate()
@@ -311,7 +312,7 @@ void TestPrescriptionHeader::placeAndDate()
     if (answers.size() > 1) {
         QCOMPARE(f.asked().at(1).text, QStringLiteral("Confirmez la date"));
         QCOMPARE(f.asked().at(1).title, QStringLiteral("DATE"));
-        QCOMPARE(f.asked().at(1).proposed, QStringLiteral("28/05/2009"));
+        QCOMPARE(f.asked().at(1).proposed, QStringLiteral("15/06/2009"));
     }
     QCOMPARE(placeLine->text(), shown);
     QCOMPARE(stored(f, QStringLiteral("LOCALITE")), storedPlace);

@@ -6,6 +6,9 @@
 #include "TestSupport.h"
 
 #include "platform/Ini.h"
+#include "platform/Settings.h"
+
+#include <QFile>
 
 #include <QtTest>
 
@@ -26,6 +29,8 @@ class TestPrescriptionsSession : public QObject {
     Q_OBJECT
 private slots:
     void sheetsFromTheToolbar();
+    void consentSaveOfAnUnsavedRecord_data();
+    void consentSaveOfAnUnsavedRecord();
 };
 
 void TestPrescriptionsSession::sheetsFromTheToolbar()
@@ -81,7 +86,7 @@ void TestPrescriptionsSession::sheetsFromTheToolbar()
     QCOMPARE(SessionResult::field(triplo.at(1), QStringLiteral("visible")), QStringLiteral("0"));
     QCOMPARE(SessionResult::field(triplo.at(2), QStringLiteral("visible")), QStringLiteral("1"));
     QCOMPARE(r.dumped(QStringLiteral("label_info_1"), QStringLiteral("text")),
-             QStringLiteral("Le test doit être pratiqué le matin à jeun entre le 27 sept. 2009 et le 23 oct. 2009"));
+             QStringLiteral("Le test doit être pratiqué le matin à jeun entre le 26 sept. 2009 et le 23 oct. 2009"));
     // "Morpho" closes the request (its lines saved) and opens the morphology request; closing
     // that shows the main window again.
     QCOMPARE(r.dumped(QStringLiteral("Frm_MORPHO"), QStringLiteral("visible")), QStringLiteral("1"));
@@ -104,6 +109,58 @@ void TestPrescriptionsSession::sheetsFromTheToolbar()
     QCOMPARE(SessionResult::field(mains.at(2), QStringLiteral("visible")), QStringLiteral("1"));
     // The options console's header button runs the main window's header command.
     QCOMPARE(r.dumped(QStringLiteral("Command18"), QStringLiteral("enabled")), QStringLiteral("1"));
+}
+
+void TestPrescriptionsSession::consentSaveOfAnUnsavedRecord_data()
+{
+    QTest::addColumn<QString>("identity");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QStringList>("asked"); // the start of each prompt line
+    QTest::addColumn<bool>("written");
+    const QString question = QStringLiteral("prompt message title=\"SAUVEGARDER CETTE FICHE T21 ?\"");
+    QTest::newRow("named, saved") << "set Nom DUPONT\nset Prenom MARIE\n" << "answer yes\nanswer %1\n"
+                                  << QStringList{question, QStringLiteral("prompt save ")} << true;
+    QTest::newRow("named, not saved") << "set Nom DUPONT\nset Prenom MARIE\n" << "answer no\n" << QStringList{question} << false;
+    QTest::newRow("blank identity") << "" << "answer ok\n"
+                                    << QStringList{QStringLiteral("prompt message title=\"Données patientes manquantes !!!\" "
+                                                                  "text=\"Enregistrement impossible : la patiente n'a ni nom ni prénom.")}
+                                    << false;
+}
+
+void TestPrescriptionsSession::consentSaveOfAnUnsavedRecord()
+{
+    QFETCH(QString, identity);
+    QFETCH(QString, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, written);
+    ReadyProgram p(false);
+    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("Dr ROUX"));
+    ApiRegKey::write(QStringLiteral("MEDECIN_ADR"), QStringLiteral("Lyon"));
+    const QString record = p.work + QStringLiteral("/DUPONT MARIE.T21");
+    // A new record, never saved, its consent opened from the main window's menu; an answer
+    // changed, then Ctrl+S. Whatever happens, the user is told.
+    const SessionResult r = runSession(p.sandbox,
+                                       identity + QStringLiteral("click mnu_TriploTest\n"
+                                                                 "click FrmInfo_TRIPLO/tabac(1)\n")
+                                           + QString(answers).replace(QStringLiteral("%1"), record)
+                                           + QStringLiteral("key FrmInfo_TRIPLO Ctrl+S\n"
+                                                            "dump FrmInfo_TRIPLO\n"
+                                                            "answer no\n" // the close's question for what was not saved
+                                                            "quit\n"),
+                                       QStringLiteral("15/09/2009 10:00:00"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.log.join(QLatin1Char('\n')) + r.errors));
+    QCOMPARE(r.dumped(QStringLiteral("FrmInfo_TRIPLO"), QStringLiteral("visible")), QStringLiteral("1"));
+    const QStringList prompts = r.linesStartingWith(QStringLiteral("prompt"));
+    QVERIFY2(prompts.size() >= asked.size(), qPrintable(r.log.join(QLatin1Char('\n'))));
+    for (int i = 0; i < asked.size(); ++i)
+        QVERIFY2(prompts.at(i).startsWith(asked.at(i)), qPrintable(prompts.at(i)));
+    QCOMPARE(QFile::exists(record), written);
+    if (written) {
+        // The record and the sheet's answer on disk; nothing more asked.
+        QCOMPARE(prompts.size(), asked.size());
+        QCOMPARE(ini(QStringLiteral("TRIPLO-TEST"), QStringLiteral("TABAC"), record), QStringLiteral("1"));
+        QCOMPARE(ini(QStringLiteral("IDENTITE"), QStringLiteral("NOM"), record), QStringLiteral("DUPONT"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPrescriptionsSession)

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -22,6 +23,8 @@ private slots:
     void reusesFolderOfOtherCase();
     void refusals_data();
     void refusals();
+    void linksOnTheWay_data();
+    void linksOnTheWay();
 };
 
 void TstRecordsPatientFolder::createsFolderAndIndex()
@@ -85,6 +88,48 @@ void TstRecordsPatientFolder::refusals()
     QVERIFY(!r.ok());
     QVERIFY(r.folder.isEmpty());
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"file"});
+}
+
+void TstRecordsPatientFolder::linksOnTheWay_data()
+{
+    QTest::addColumn<QString>("link");  // "DATA" or the patient folder
+    QTest::addColumn<bool>("leadsOut"); // to a folder outside the work folder, or inside it
+    const QString patient = QStringLiteral("DATA/DUPONT MARIE 12-03-1980");
+    QTest::newRow("DATA leading outside") << "DATA" << true;
+    QTest::newRow("patient folder leading outside") << patient << true;
+    QTest::newRow("DATA moved within the work folder") << "DATA" << false;
+    QTest::newRow("patient folder within the work folder") << patient << false;
+    QTest::newRow("the work folder itself reached through a link") << "" << false;
+}
+
+void TstRecordsPatientFolder::linksOnTheWay()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, leadsOut);
+    QTemporaryDir work;
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir(work.path()).mkpath("DATA"));
+    const QString target = leadsOut ? elsewhere.path() : work.filePath("ARCHIVES");
+    QVERIFY(QDir().mkpath(target));
+    QString data = work.filePath("DATA");
+    if (link.isEmpty()) {
+        // The work folder the user chose is itself a link: the rule starts below it.
+        QVERIFY(QFile::link(work.path(), elsewhere.filePath("travail")));
+        data = elsewhere.filePath("travail/DATA");
+    } else {
+        if (link == "DATA")
+            QVERIFY(QDir(work.filePath("DATA")).removeRecursively());
+        QVERIFY(QFile::link(target, work.filePath(link)));
+    }
+    const auto r = runPatientFolderStep(data, "DUPONT", "MARIE", QDate(1980, 3, 12), kNow);
+    if (!leadsOut) {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(QFileInfo::exists(r.folder + "/_INDEX.INI"));
+        return;
+    }
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error, QStringLiteral("Le lien symbolique mène hors du dossier de travail : ") + work.filePath(link));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstRecordsPatientFolder)

@@ -310,6 +310,8 @@ private slots:
 
     void htmlEscapesFieldValues_data();
     void htmlEscapesFieldValues();
+    void htmlTripleTestWindow_data();
+    void htmlTripleTestWindow();
     void plainReportsKeepFieldValues();
 
     void fileNames_data();
@@ -587,10 +589,16 @@ void TestReportBuilders::valuesWithLineBreaksStayOnTheirLine_data()
     QTest::newRow("LF") << QStringLiteral("\n");
     QTest::newRow("CR") << QStringLiteral("\r");
     QTest::newRow("line separator") << QString(QChar(0x2028));
+    // Other control characters: a terminal or an importing program would act on them.
+    QTest::newRow("escape sequence") << QStringLiteral("\x1b");
+    QTest::newRow("tab and bell") << QStringLiteral("\t\a");
+    QTest::newRow("C1 control and DEL") << QString(QChar(0x9b)) + QChar(0x7f);
+    QTest::newRow("NUL") << QString(QChar(0));
 }
 
-// A value holding a line break (pasted into a field, stored in a record) never shifts the lines
-// of the HPRIM file or of the text report: the importing program reads them by number.
+// A value holding a line break or another control character (pasted into a field, stored in a
+// record) never shifts the lines of the HPRIM file or of the text report, which the importing
+// program reads by number, and no control character reaches it.
 void TestReportBuilders::valuesWithLineBreaksStayOnTheirLine()
 {
     QFETCH(QString, breakText);
@@ -600,6 +608,8 @@ void TestReportBuilders::valuesWithLineBreaksStayOnTheirLine()
     s.statusMSG = breakText + QStringLiteral("Enregistrée");
     s.Age = QStringLiteral("35") + breakText + QStringLiteral("ans");
     const QByteArray bytes = reports::hprimFile(s);
+    for (const char c : bytes)
+        QVERIFY2(uchar(c) >= 0x20 ? uchar(c) != 0x7f : (c == '\r' || c == '\n'), qPrintable(QString::number(uchar(c))));
     QCOMPARE(bytes.count('\n'), 52);
     QCOMPARE(bytes.count('\r'), 52);
     const QStringList lines = fileLines(bytes);
@@ -671,6 +681,27 @@ void TestReportBuilders::htmlEscapesFieldValues()
         QVERIFY(!text.contains(raw));
         QVERIFY(text.startsWith(QStringLiteral("<HTML><HEAD>\r\n<TITLE>Calcul du Risque int&eacute;gr&eacute; de TRISOMIE</TITLE>\r\n")));
     }
+}
+
+void TestReportBuilders::htmlTripleTestWindow_data()
+{
+    QTest::addColumn<QDate>("ddg");
+    QTest::addColumn<QString>("line");
+    // The calendar's window, 14 weeks to 17 weeks 6 days of amenorrhoea.
+    QTest::newRow("autumn 2026") << QDate(2026, 9, 28)
+                                 << "<TR><TD>Date du Triplo Test</TD><TD>28/12/2026 (au plus tôt le 21/12/2026, au plus tard le 17/01/2027)</TD>";
+    QTest::newRow("month end") << QDate(2024, 1, 31)
+                               << "<TR><TD>Date du Triplo Test</TD><TD>30/04/2024 (au plus tôt le 24/04/2024, au plus tard le 21/05/2024)</TD>";
+}
+
+void TestReportBuilders::htmlTripleTestWindow()
+{
+    QFETCH(QDate, ddg);
+    QFETCH(QString, line);
+    ReportSnapshot s = fullSerum();
+    s.ultrasoundStartOfPregnancy = ddg;
+    const QString html = windows1252::decode(reports::htmlBeforeTripleTest(s));
+    QVERIFY2(html.contains(line), qPrintable(html));
 }
 
 void TestReportBuilders::plainReportsKeepFieldValues()

@@ -105,6 +105,8 @@ private slots:
     void printCancelRestoresTheAids();
     void printedPdf_data();
     void printedPdf();
+    void printedDateIsToday_data();
+    void printedDateIsToday();
 };
 
 void TestRequestSheets::sheetDates_data()
@@ -149,7 +151,8 @@ void TestRequestSheets::patientLines()
         const QString expected = QLatin1String(kind) == QLatin1String("diabete") ? QStringLiteral("Mme MARTIN Hélène , née le 20/05/1979")
                                                                                   : QStringLiteral("Mme MARTIN Hélène, née le 20/05/1979");
         QCOMPARE(label(sheet.get(), QStringLiteral("Label_patient"))->text(), expected);
-        QCOMPARE(label(sheet.get(), QStringLiteral("Label_localite"))->text(), QStringLiteral("Lyon le 28/05/2009"));
+        // Today's date (15/06/2009), not the record's measurement date (28/05/2009).
+        QCOMPARE(label(sheet.get(), QStringLiteral("Label_localite"))->text(), QStringLiteral("Lyon le 15/06/2009"));
         QCOMPARE(label(sheet.get(), QStringLiteral("Label_patient"))->frameShape(), QFrame::Box);
         // One page: 15750 twips high at the screen's resolution.
         QCOMPARE(sheet->page()->height(), qRound(15750 * sheet->page()->logicalDpiX() / 1440.0));
@@ -464,7 +467,7 @@ void TestRequestSheets::triploTitleAsksThePlaceOnly()
     f.prompts->queue(QStringLiteral("Bron"));
     QTest::mouseClick(label(&sheet, QStringLiteral("Label1")), Qt::LeftButton);
     QCOMPARE(f.asked().size(), 1);
-    QCOMPARE(label(&sheet, QStringLiteral("Label_localite"))->text(), QStringLiteral("Bron le 28/05/2009"));
+    QCOMPARE(label(&sheet, QStringLiteral("Label_localite"))->text(), QStringLiteral("Bron le 15/06/2009"));
     QCOMPARE(stored(f, "ORDO_TRIPLO", "DATE"), QStringLiteral("<none>"));
     QCOMPARE(readPlace(f.config()), QStringLiteral("Bron"));
     // The diabetes sheet's place line answers no click.
@@ -711,6 +714,46 @@ void TestRequestSheets::printedPdf()
     QCOMPARE(label(sheet.get(), QStringLiteral("Label_patient"))->frameShape(), QFrame::Box);
     if (qEnvironmentVariableIsSet("VELMARINE_KEEP_SHEET_IMAGE"))
         page.save(QStringLiteral("/tmp/sheet-%1.png").arg(kind));
+}
+
+void TestRequestSheets::printedDateIsToday_data()
+{
+    printedPdf_data();
+}
+
+void TestRequestSheets::printedDateIsToday()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, command);
+    // Opened on 15/06/2009 for a record measured on 28/05/2009.
+    SheetFixture f;
+    defineHeader(f);
+    const auto sheet = makeSheet(kind, f);
+    sheet->openSheet();
+    QLabel* placeLine = label(sheet.get(), QStringLiteral("Label_localite"));
+    QCOMPARE(placeLine->text(), QStringLiteral("Lyon le 15/06/2009"));
+    int prints = 0;
+    auto print = [&] {
+        const QString folder = f.sandbox.path(QStringLiteral("prints%1").arg(++prints));
+        qputenv("VELMARINE_PRINT_DIR", folder.toUtf8());
+        f.prompts->queue(QStringLiteral("ok"));
+        sheet->findChild<QAction*>(command)->trigger();
+        qunsetenv("VELMARINE_PRINT_DIR");
+        return testsupport::readPrintIn(folder).image;
+    };
+    const QImage today = print();
+    QVERIFY(!today.isNull());
+    // Left open overnight, printed the next day: the paper reads that day, and so does the
+    // request's stored date.
+    clock_service::setFixed(QDateTime(QDate(2009, 6, 16), QTime(9, 0)));
+    const QImage nextDay = print();
+    QCOMPARE(placeLine->text(), QStringLiteral("Lyon le 16/06/2009"));
+    const char* section = kind == QLatin1String("triplo") ? "ORDO_TRIPLO" : kind == QLatin1String("diabete") ? "ORDO_DIABETE" : "ORDO_MORPHO";
+    QCOMPARE(stored(f, section, "DATE"), QStringLiteral("16/06/2009"));
+    QVERIFY(nextDay != today);
+    // Printed again on the first day: the same page as then.
+    clock_service::setFixed(QDateTime(QDate(2009, 6, 15), QTime(11, 0)));
+    QVERIFY(print() == today);
 }
 
 QTEST_MAIN(TestRequestSheets)

@@ -1,13 +1,17 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/DesktopApps.h"
 #include "platform/Print.h"
 #include "platform/RecordingDesktop.h"
+#include "platform/ScriptedPrompts.h"
 #include "platform/SingleInstance.h"
 
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QPrinter>
 #include <QProcess>
@@ -18,6 +22,7 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 // The test executable doubles as the "other process" of the process tests: with
 // VELMARINE_TST_CHILD set, it does one thing and exits.
@@ -122,6 +127,12 @@ private slots:
     void recordDesktopFromEnvironment();
     void calculatorSearch_data();
     void calculatorSearch();
+    void nothingOpensSaysSo_data();
+    void nothingOpensSaysSo();
+    void execArguments_data();
+    void execArguments();
+    void defaultApplication_data();
+    void defaultApplication();
 
     void imageRect_data();
     void imageRect();
@@ -131,6 +142,7 @@ private slots:
     void callerNamedPdf();
     void sharedPrinterWhenNoneGiven();
     void printWithoutWidgetFails();
+    void printFilesPrivateAndNew();
 
     void secondInstanceInSameProcess();
     void secondInstanceInOtherProcess();
@@ -307,6 +319,146 @@ void tst_Services::calculatorSearch()
     QCOMPARE(found, expected.isEmpty() ? QString() : bin.filePath(expected));
 }
 
+void tst_Services::nothingOpensSaysSo_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("fileManager");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("boxes");
+    const QStringList tried{"openDocument /d/f.rtf", "openWith /d/f.rtf"};
+    QTest::newRow("folder shown") << QStringLiteral("yes") << true << tried + QStringList{"exploreFolder /d"} << 1;
+    QTest::newRow("folder not shown") << QStringLiteral("no") << true << tried << 1;
+    QTest::newRow("no file manager either") << QStringLiteral("yes") << false << tried + QStringList{"exploreFolder /d"} << 2;
+}
+
+void tst_Services::nothingOpensSaysSo()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, fileManager);
+    QFETCH(QStringList, calls);
+    QFETCH(int, boxes);
+    desktop::RecordingDesktopGuard guard;
+    prompts::ScriptedPromptGuard prompts;
+    guard->setOpenDocumentResult(false);
+    guard->setOpenWithResult(false);
+    guard->setExploreFolderResult(fileManager);
+    prompts->queue(answer);
+    QVERIFY(!desktop::shellOpen(QStringLiteral("/d/f.rtf")));
+    QCOMPARE(guard->calls(), calls);
+    QCOMPARE(prompts->records().size(), boxes);
+    if (boxes == 2)
+        QCOMPARE(prompts->records().last().text, QStringLiteral("Aucun gestionnaire de fichiers ne peut afficher ce dossier :\n/d"));
+    QCOMPARE(prompts->records().first().text,
+             QStringLiteral("Aucun programme ne peut ouvrir ce fichier :\n/d/f.rtf\n\nAfficher le dossier qui le contient ?"));
+    // The editors the notes and memos use say so the same way.
+    guard->clear();
+    prompts->clear();
+    guard->setOpenInTextEditorResult(false);
+    prompts->queue(QStringLiteral("no"));
+    QVERIFY(!desktop::openText(QStringLiteral("/p/velmarine_notes.txt")));
+    QCOMPARE(prompts->records().size(), 1);
+    QVERIFY(prompts->records().first().text.contains(QStringLiteral("\n/p/velmarine_notes.txt\n")));
+}
+
+void tst_Services::execArguments_data()
+{
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QStringList>("expected");
+    const QString f = QStringLiteral("/p/a b.pdf");
+    QTest::newRow("file code") << "evince %f" << QStringList{"evince", f};
+    QTest::newRow("URL code") << "okular %U" << QStringList{"okular", "file:///p/a%20b.pdf"};
+    QTest::newRow("no code: the file last") << "xpdf -q" << QStringList{"xpdf", "-q", f};
+    QTest::newRow("icon and caption codes dropped") << "app %i %c %k %F" << QStringList{"app", f};
+    QTest::newRow("quoted program") << R"("/opt/My App/bin/app" --open %f)" << QStringList{"/opt/My App/bin/app", "--open", f};
+    QTest::newRow("escaped quote in quotes") << R"(sh "say \"hi\"" %f)" << QStringList{"sh", "say \"hi\"", f};
+    QTest::newRow("percent") << "app --ratio=50%% %f" << QStringList{"app", "--ratio=50%", f};
+    QTest::newRow("soffice") << "libreoffice --writer %U" << QStringList{"libreoffice", "--writer", "file:///p/a%20b.pdf"};
+    QTest::newRow("unclosed quote") << R"(app "x %f)" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void tst_Services::execArguments()
+{
+    QFETCH(QString, exec);
+    QFETCH(QStringList, expected);
+    QCOMPARE(desktop::execArguments(exec, QStringLiteral("/p/a b.pdf")), expected);
+}
+
+void tst_Services::defaultApplication_data()
+{
+    QTest::addColumn<QString>("userList");   // the user's mimeapps.list, "" for none
+    QTest::addColumn<QString>("systemList"); // the system's
+    QTest::addColumn<QString>("expected");   // the program chosen, "" for none
+    QTest::newRow("the user's default") << "[Default Applications]\napplication/rtf=writer.desktop;\n"
+                                        << "[Default Applications]\napplication/rtf=editor.desktop\n" << "writer";
+    QTest::newRow("the system's default") << "" << "[Default Applications]\napplication/rtf=editor.desktop\n" << "editor";
+    QTest::newRow("a missing program passed over") << "[Default Applications]\napplication/rtf=gone.desktop;writer.desktop\n"
+                                                   << "" << "writer";
+    QTest::newRow("a hidden entry passed over") << "[Default Applications]\napplication/rtf=hidden.desktop;editor.desktop\n"
+                                                << "" << "editor";
+    QTest::newRow("an added association") << "[Added Associations]\napplication/rtf=editor.desktop;\n" << "" << "editor";
+    QTest::newRow("declared by an application") << "" << "" << "cached";
+    QTest::newRow("a terminal program without a terminal passed over")
+        << "[Default Applications]\napplication/rtf=vi.desktop;editor.desktop\n" << "" << "editor";
+    QTest::newRow("removed association") << "[Removed Associations]\napplication/rtf=cached.desktop;\n" << "" << "";
+}
+
+void tst_Services::defaultApplication()
+{
+    QFETCH(QString, userList);
+    QFETCH(QString, systemList);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    for (const char* name : {"writer", "editor", "cached", "hidden", "vi"}) {
+        QFile f(bin + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString user = dir.filePath(QStringLiteral("share/applications"));
+    const QString system = dir.filePath(QStringLiteral("usr/share/applications"));
+    QDir().mkpath(user);
+    QDir().mkpath(system);
+    QDir().mkpath(dir.filePath(QStringLiteral("config")));
+    QDir().mkpath(dir.filePath(QStringLiteral("etc")));
+    const auto entry = [&](const QString& folder, const char* name, const QByteArray& extra = {}) {
+        QVERIFY(testsupport::writeBytes(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".desktop"),
+                                        "[Desktop Entry]\nType=Application\nExec=" + QFile::encodeName(bin) + "/" + name
+                                            + " %f\n" + extra));
+    };
+    entry(user, "writer");
+    entry(system, "editor");
+    entry(system, "cached");
+    entry(system, "hidden", "Hidden=true\n");
+    entry(system, "gone");
+    entry(system, "vi", "Terminal=true\n");
+    QFile::remove(bin + QStringLiteral("/gone"));
+    testsupport::writeBytes(system + QStringLiteral("/mimeinfo.cache"), "[MIME Cache]\napplication/rtf=cached.desktop;\n");
+    if (!userList.isEmpty())
+        testsupport::writeBytes(dir.filePath(QStringLiteral("config/mimeapps.list")), userList.toUtf8());
+    if (!systemList.isEmpty())
+        testsupport::writeBytes(system + QStringLiteral("/mimeapps.list"), systemList.toUtf8());
+    const QList<QByteArray> names{"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS", "PATH"};
+    QList<QByteArray> saved;
+    for (const QByteArray& name : names)
+        saved << qgetenv(name.constData());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", dir.filePath(QStringLiteral("etc")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
+    qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("usr/share")).toUtf8());
+    qputenv("PATH", bin.toUtf8()); // no terminal here
+    const desktop::Command command = desktop::defaultCommand(QStringLiteral("application/rtf"), QStringLiteral("/p/n.rtf"));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        saved.at(i).isNull() ? qunsetenv(names.at(i).constData()) : qputenv(names.at(i).constData(), saved.at(i));
+    if (expected.isEmpty()) {
+        QVERIFY(command.isEmpty());
+        return;
+    }
+    QCOMPARE(command.program, bin + QLatin1Char('/') + expected);
+    QCOMPARE(command.arguments, QStringList{QStringLiteral("/p/n.rtf")});
+}
+
 // --- printing ----------------------------------------------------------------------------
 
 void tst_Services::imageRect_data()
@@ -410,6 +562,35 @@ void tst_Services::printWithoutWidgetFails()
 }
 
 // --- single instance ---------------------------------------------------------------------
+
+void tst_Services::printFilesPrivateAndNew()
+{
+    // A link planted where the next print would go, leading to a file that does not exist yet.
+    QTemporaryDir elsewhere;
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("impressions"));
+    qputenv("VELMARINE_PRINT_DIR", folder.toUtf8());
+    Sample w;
+    QPrinter printer;
+    QCOMPARE(printing::printerName(printer), folder + QStringLiteral("/print-1.pdf"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    const QString planted = elsewhere.filePath(QStringLiteral("form.pdf"));
+    QVERIFY(QFile::link(planted, folder + QStringLiteral("/print-1.pdf")));
+    QString error;
+    QVERIFY(!printing::printWidgetImage(&w, &printer, &error));
+    QVERIFY2(error.contains(folder + QStringLiteral("/print-1.pdf")), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(planted));
+    // The next print takes the next free name, the link's included, and is the user's alone.
+    QVERIFY(printing::printWidgetImage(&w, &printer, &error));
+    const QString printed = folder + QStringLiteral("/print-2.pdf");
+    QVERIFY(testsupport::readBytes(printed).startsWith("%PDF"));
+    QCOMPARE(::lstat(QFile::encodeName(printed).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QVERIFY(!QFileInfo::exists(planted));
+    qunsetenv("VELMARINE_PRINT_DIR");
+}
 
 void tst_Services::secondInstanceInSameProcess()
 {

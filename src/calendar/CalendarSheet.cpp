@@ -25,7 +25,7 @@ void fillSheet(CalendarSheet& sheet, const PregnancySnapshot& p)
     // The leave counts from the term date as the sheet shows it.
     const QDate term = textforms::parseDate(sheet.dpa).value_or(QDate());
     sheet.leaveTable = CalculeConges(term);
-    sheet.leave = CalculeCongesPersos(term, p.Geste, p.NombreFoetus);
+    sheet.leave = CalculeCongesPersos(term, p.Pare, p.NombreFoetus);
     sheet.conges_pre = sheetDate(sheet.leave.prenatal);
     sheet.conges_prepatho = sheetDate(sheet.leave.prenatalPatho);
     sheet.conges_post = sheetDate(sheet.leave.postnatal);

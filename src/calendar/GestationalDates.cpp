@@ -18,6 +18,9 @@ constexpr Offset none{0, 0, 0, true};
 constexpr Offset weeks(int w, int d = 0) { return {0, w, d, false}; }
 constexpr Offset months(int m, int d = 0) { return {m, 0, d, false}; }
 
+constexpr Offset kTripleTestFrom = weeks(12);
+constexpr Offset kTripleTestTo = weeks(16, -1);
+
 enum class Remark { Plain, Blue, Red };
 
 struct Milestone {
@@ -38,7 +41,7 @@ const Milestone kMilestones[] = {
     {1,  0, "Déclaration",                false, false, weeks(4),     weeks(12),     false, "", Remark::Plain},
     {2,  1, "Dépistage T21",              true,  false, weeks(9),     weeks(11),     false, "Dates Impératives", Remark::Blue},
     {3,  2, "PAPP-a + b-HCG",             true,  false, weeks(9),     weeks(12, -1), false, "Dates Impératives", Remark::Blue},
-    {4,  2, "TriploTest",                 true,  false, weeks(12),    weeks(16, -1), false, "Dates Impératives", Remark::Blue},
+    {4,  2, "TriploTest",                 true,  false, kTripleTestFrom, kTripleTestTo, false, "Dates Impératives", Remark::Blue},
     {5,  0, "Visite du 4° mois",          false, false, months(3),    months(4, -1), false, "", Remark::Plain},
     {6,  0, "(Entretien Pénatal)",        false, true,  months(4),    none,          false, "Sage-Femme", Remark::Plain},
     {7,  1, "Morphologie",                true,  false, weeks(20),    weeks(30),     false, "Attention délais", Remark::Red},
@@ -67,6 +70,13 @@ QDate apply(const QDate& ddg, const Offset& o)
 QString sheetDate(const QDate& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+DateWindow tripleTestWindow(const QDate& ddg)
+{
+    if (!ddg.isValid())
+        return {};
+    return {apply(ddg, kTripleTestFrom), apply(ddg, kTripleTestTo)};
 }
 
 QDate calendarTerm(const QDate& ddg)

@@ -24,6 +24,15 @@ struct GestationalDates {
     SheetGrid consultations;
 };
 
+// The triple test's sampling window: from 14 weeks of amenorrhoea (DDG + 12 weeks) to 17 weeks
+// and 6 days (DDG + 16 weeks - 1 day). The calendar's row, the consent and the HTML report all
+// take it from here. Both dates are invalid for an invalid DDG.
+struct DateWindow {
+    QDate first;
+    QDate last;
+};
+DateWindow tripleTestWindow(const QDate& ddg);
+
 // The grid is empty (only its header) for an invalid DDG.
 GestationalDates CalculeDates(const QDate& ddg);
 

@@ -37,7 +37,7 @@ std::optional<LeaveDates> leaveFromRecord(const model::PregnancyRecord& open)
         return std::nullopt;
     // The leave counts from the term date as the sheet shows it.
     const QDate term = textforms::parseDate(sheetDate(CalculeDates(*ddg).dpa)).value_or(QDate());
-    return CalculeCongesPersos(term, record.text(k::DOSSIER, k::GESTE, QStringLiteral("1")),
+    return CalculeCongesPersos(term, record.text(k::DOSSIER, k::PARE, QStringLiteral("1")),
                                record.text(k::DOSSIER, k::NOMBRE, QStringLiteral("1")));
 }
 

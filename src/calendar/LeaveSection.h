@@ -20,7 +20,7 @@ StoredLeave leaveSection(const LeaveDates& dates);
 // Both keys as the record keeps them.
 QList<api_Profiles::IniValue> leaveValues(const LeaveDates& dates);
 
-// The leave dates of the record's stored dating (DDG, GESTE, NOMBRE), as the calendar shows
+// The leave dates of the record's stored dating (DDG, PARE, NOMBRE), as the calendar shows
 // them; nullopt for a record without a name or a start of pregnancy.
 std::optional<LeaveDates> leaveFromRecord(const model::PregnancyRecord& record);
 

@@ -1,6 +1,7 @@
 #include "calendar/MaternityLeave.h"
 
 #include "calendar/GestationalDates.h"
+#include "model/TextForms.h"
 
 namespace calendar {
 
@@ -13,13 +14,13 @@ QDate plusWeeks(const QDate& term, int weeks)
 
 } // namespace
 
-LeaveWeeks leaveWeeks(const QString& geste, const QString& nombreFoetus)
+LeaveWeeks leaveWeeks(const QString& pare, const QString& nombreFoetus)
 {
     LeaveWeeks w;
-    if (geste == QStringLiteral("1") || geste == QStringLiteral("2"))
-        w = {-6, -8, 10, 14};
-    else
+    if (textforms::parseWhole(pare).value_or(1) >= 3)
         w = {-8, -10, 18, 22};
+    else
+        w = {-6, -8, 10, 14};
     if (nombreFoetus != QStringLiteral("1")) {
         if (nombreFoetus == QStringLiteral("2"))
             w.prenatal = -12, w.prenatalPatho = -14;
@@ -31,16 +32,16 @@ LeaveWeeks leaveWeeks(const QString& geste, const QString& nombreFoetus)
     return w;
 }
 
-LeaveDates CalculeCongesPersos(const QDate& term, const QString& geste, const QString& nombreFoetus)
+LeaveDates CalculeCongesPersos(const QDate& term, const QString& pare, const QString& nombreFoetus)
 {
-    const LeaveWeeks w = leaveWeeks(geste, nombreFoetus);
+    const LeaveWeeks w = leaveWeeks(pare, nombreFoetus);
     return {plusWeeks(term, w.prenatal), plusWeeks(term, w.prenatalPatho), plusWeeks(term, w.postnatal),
             plusWeeks(term, w.postnatalPatho)};
 }
 
-LeaveDates leaveDatesFromDdg(const QDate& ddg, const QString& geste, const QString& nombreFoetus)
+LeaveDates leaveDatesFromDdg(const QDate& ddg, const QString& pare, const QString& nombreFoetus)
 {
-    return CalculeCongesPersos(ddg.isValid() ? calendarTerm(ddg) : QDate(), geste, nombreFoetus);
+    return CalculeCongesPersos(ddg.isValid() ? calendarTerm(ddg) : QDate(), pare, nombreFoetus);
 }
 
 SheetGrid CalculeConges(const QDate& term)

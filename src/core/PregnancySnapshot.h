@@ -60,6 +60,7 @@ struct PregnancySnapshot {
     // laboratory's result (only a default or the age risk) and the reports print no serum line.
     bool markersNotDone = false;
     QString rr_MS;               // text of `rr_MS` (the laboratory's N)
+    long long laboratoryDenominator = 0; // that N as a number; 0 until one is entered
     double serumRisk = 0;        // 1/N plus the history increment
     QString RV_MS;               // text of `RV_MS` ("0,3" or "?")
     QString listLABOS;           // text of the laboratory combo `listLABOS`

@@ -7,6 +7,7 @@
 #include "documents/Filing.h"
 #include "documents/FrmDIR.h"
 #include "documents/Memos.h"
+#include "documents/MoveWindow.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
@@ -70,7 +71,7 @@ void DocumentsCommands::connectMenus()
         ProgramState& state = m_record.state();
         if (state.patientFolderName.isEmpty())
             m_commands.patientFolderStep();
-        openRecordNotes(state.dataFolder, state.patientFolderName);
+        openRecordNotes(state.dataFolder, state.patientFolderName, state.workFolder);
     });
     connectCommand(m_record.command(QStringLiteral("mnuNOTES")), this, [] {
         const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -89,7 +90,7 @@ void DocumentsCommands::connectMenus()
 void DocumentsCommands::fileDocuments(const QStringList& files, const QString& prefix)
 {
     documents::fileDocuments(files, prefix, m_record.state(), m_record.record(),
-                             [this] { return m_commands.patientFolderStep(); });
+                             [this] { return m_commands.patientFolderStep(); }, progressMove(m_record.mainWindow()));
 }
 
 FileHandler DocumentsCommands::filer()
@@ -102,7 +103,7 @@ void DocumentsCommands::openMemo(const QString& topic)
     if (m_record.state().patientFolder.isEmpty())
         m_commands.patientFolderStep();
     const ProgramState& state = m_record.state();
-    documents::openMemo(state.patientFolder, state.recordName, topic);
+    documents::openMemo(state.patientFolder, state.recordName, topic, state.workFolder);
 }
 
 std::function<void(const QString&)> DocumentsCommands::memoOpener()
@@ -112,7 +113,7 @@ std::function<void(const QString&)> DocumentsCommands::memoOpener()
 
 void DocumentsCommands::openLastFiled(const QString& prefix)
 {
-    Ouvre_DOC(prefix, m_record.record().view());
+    Ouvre_DOC(prefix, m_record.record().view(), m_record.state());
 }
 
 DocumentsExplorer* DocumentsCommands::openExplorer(const QString& folder, const QString& caption)

@@ -10,6 +10,8 @@
 #include "platform/Prompts.h"
 #include "platform/WholeFile.h"
 
+#include <QFileInfo>
+
 namespace documents {
 
 namespace {
@@ -53,7 +55,19 @@ QString practiceNotesPath(const QString& programFolder, const QString& executabl
     return paths::join(programFolder, executableBaseName + QStringLiteral("_notes.txt"));
 }
 
-QString openMemo(const QString& patientFolder, const QString& recordName, const QString& topic)
+QString openingRefusal(const QString& path, const QString& workFolder)
+{
+    if (const QString escape = filechecks::linkEscape(QFileInfo(path).path(), workFolder); !escape.isEmpty())
+        return escape;
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("Le chemin est un lien symbolique : ") + path;
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("Ce n'est pas un fichier ordinaire : ") + path;
+    return {};
+}
+
+QString openMemo(const QString& patientFolder, const QString& recordName, const QString& topic, const QString& workFolder)
 {
     // The record name may come from a record file: it must name one file of the patient folder.
     const QString path = entryPath(patientFolder, entryName(memoName(api_Profiles::stripNul(recordName), topic)));
@@ -62,13 +76,14 @@ QString openMemo(const QString& patientFolder, const QString& recordName, const 
         return {};
     }
     const QString existing = paths::resolveCase(path);
-    if (reportFailure(ensureFile(existing, emptyMemo()), QStringLiteral("MEMO")))
+    if (reportFailure(openingRefusal(existing, workFolder), QStringLiteral("MEMO"))
+        || reportFailure(ensureFile(existing, emptyMemo()), QStringLiteral("MEMO")))
         return {};
-    desktop::service().openInRichTextEditor(existing);
+    desktop::openRichText(existing);
     return existing;
 }
 
-QString openRecordNotes(const QString& dataFolder, const QString& patientFolderName)
+QString openRecordNotes(const QString& dataFolder, const QString& patientFolderName, const QString& workFolder)
 {
     const QString folder = entryPath(dataFolder, entryName(patientFolderName));
     const QString path = folder.isEmpty() ? QString() : paths::resolveCase(paths::join(folder, QStringLiteral("_NOTES.RTF")));
@@ -76,9 +91,10 @@ QString openRecordNotes(const QString& dataFolder, const QString& patientFolderN
         prompts::msgBox(QStringLiteral("Pas de dossier patient"), QStringLiteral("NOTES"), prompts::Icon::Error);
         return {};
     }
-    if (reportFailure(ensureFile(path, {}), QStringLiteral("NOTES")))
+    if (reportFailure(openingRefusal(path, workFolder), QStringLiteral("NOTES"))
+        || reportFailure(ensureFile(path, {}), QStringLiteral("NOTES")))
         return {};
-    desktop::service().openInRichTextEditor(path);
+    desktop::openRichText(path);
     return path;
 }
 
@@ -95,7 +111,7 @@ QString openPracticeNotes(const QString& path, const QDateTime& now)
     }
     if (reportFailure(wholefile::write(file, stampedNotes(earlier, now)), QStringLiteral("NOTES")))
         return {};
-    desktop::service().openInTextEditor(file);
+    desktop::openText(file);
     return file;
 }
 

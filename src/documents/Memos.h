@@ -23,11 +23,19 @@ QByteArray stampedNotes(const QByteArray& earlier, const QDateTime& now);
 // The practice notes' file: program folder + "/" + executable base name + "_notes.txt".
 QString practiceNotesPath(const QString& programFolder, const QString& executableBaseName);
 
+// Why a memo or notes file of the work folder `workFolder` may not be made or opened at `path`:
+// a link on the way from the work folder that leads outside it, or, at the path itself, a
+// symbolic link or anything but a regular file. Empty when it may.
+QString openingRefusal(const QString& path, const QString& workFolder);
+
 // Opens the memo of `topic` in the rich-text editor, creating it when missing. `patientFolder`
-// must be set. Returns the memo's path, empty (after a message) when it could not be made.
-QString openMemo(const QString& patientFolder, const QString& recordName, const QString& topic);
-// "&Notes sur ce dossier": data folder + "/" + patient folder name + "/_NOTES.RTF", created empty.
-QString openRecordNotes(const QString& dataFolder, const QString& patientFolderName);
+// must be set. Returns the memo's path, empty (after a message naming the path) when it could
+// not be made or openingRefusal refuses it.
+QString openMemo(const QString& patientFolder, const QString& recordName, const QString& topic,
+                 const QString& workFolder);
+// "&Notes sur ce dossier": data folder + "/" + patient folder name + "/_NOTES.RTF", created
+// empty; refused as a memo is.
+QString openRecordNotes(const QString& dataFolder, const QString& patientFolderName, const QString& workFolder);
 // "&Notes": stamps the practice notes and opens them in the text editor.
 QString openPracticeNotes(const QString& path, const QDateTime& now);
 

@@ -1,6 +1,7 @@
 #include "documents/VerifiedMove.h"
 
 #include "platform/FileChecks.h"
+#include "platform/FileWrites.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -26,16 +27,23 @@ QByteArray contentHash(const QString& path, qint64* size)
     return hash.result();
 }
 
-// The file the copy is written to before it is checked: hidden, beside the target.
+// The file the copy is written to before it is checked: hidden, beside the target, and of a
+// short name of its own, so that a target of the longest name a folder takes still has one.
 QString pendingPath(const QString& target)
 {
     const QFileInfo info(target);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".copie");
+    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(info.fileName()), QCryptographicHash::Sha256);
+    return info.path() + QStringLiteral("/.copie-") + QString::fromLatin1(key.toHex().left(16));
 }
 
 } // namespace
 
-QString streamCopy(const QString& from, const QString& to)
+QString cancelledText()
+{
+    return QStringLiteral("Copie annulée");
+}
+
+QString streamCopy(const QString& from, const QString& to, MoveProgress* progress)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
@@ -44,13 +52,20 @@ QString streamCopy(const QString& from, const QString& to)
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, mode))
         return QStringLiteral("Ecriture impossible de %1 : %2").arg(to, out.errorString());
+    // The umask took bits off at the creation: the group of the practice keeps its access.
+    if (::fchmod(out.handle(), filewrites::kFileMode) != 0)
+        return QStringLiteral("Ecriture impossible de %1 : droits non donnés").arg(to);
     QByteArray chunk;
     while (!in.atEnd()) {
+        if (progress && progress->cancelled)
+            return cancelledText();
         chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             return QStringLiteral("Lecture interrompue de %1 : %2").arg(from, in.errorString());
         if (out.write(chunk) != chunk.size())
             return QStringLiteral("Ecriture interrompue de %1 : %2").arg(to, out.errorString());
+        if (progress)
+            progress->copied += chunk.size();
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)
         return QStringLiteral("Ecriture interrompue de %1 : %2").arg(to, out.errorString());
@@ -74,7 +89,12 @@ bool sameContent(const QString& a, const QString& b)
     return !hashA.isEmpty() && sizeA == sizeB && hashA == hashB;
 }
 
-QString copyVerified(const QString& source, const QString& target, const CopyFunction& copy)
+CopyFunction progressCopy(MoveProgress* progress)
+{
+    return [progress](const QString& from, const QString& to) { return streamCopy(from, to, progress); };
+}
+
+QString copyVerified(const QString& source, const QString& target, const CopyFunction& copy, const MoveProgress* progress)
 {
     if (!QFileInfo(source).isFile())
         return QStringLiteral("%1 n'est pas un fichier").arg(source);
@@ -96,6 +116,10 @@ QString copyVerified(const QString& source, const QString& target, const CopyFun
         QFile::remove(pending);
         return QStringLiteral("La copie de %1 est incomplète ou différente : l'original est conservé").arg(source);
     }
+    if (progress && progress->cancelled) {
+        QFile::remove(pending);
+        return cancelledText();
+    }
     if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(pending);
         return QStringLiteral("Impossible de placer la copie en %1").arg(target);
@@ -103,9 +127,9 @@ QString copyVerified(const QString& source, const QString& target, const CopyFun
     return {};
 }
 
-QString moveVerified(const QString& source, const QString& target, const CopyFunction& copy)
+QString moveVerified(const QString& source, const QString& target, const CopyFunction& copy, const MoveProgress* progress)
 {
-    if (const QString error = copyVerified(source, target, copy); !error.isEmpty())
+    if (const QString error = copyVerified(source, target, copy, progress); !error.isEmpty())
         return error;
     if (!QFile::remove(source))
         return QStringLiteral("La copie est faite, mais l'original n'a pas pu être supprimé");

@@ -2,6 +2,7 @@
 #include "dossier/DossierWidgets.h"
 
 #include "core/FrenchDateEdit.h"
+#include "core/OptionAnswer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = {})
 
 // A pair of options in a frame of its own; the captions' "&" marks the access keys.
 OptionPair optionPair(QWidget* parent, const char* frameName, const QString& caption, const QString& pairName,
-                      const QString& first, const QString& second, const QString& markedName, bool firstIsDefault)
+                      const QString& first, const QString& second, const QString& markedName)
 {
     OptionPair p;
     p.frame = named(new QGroupBox(caption, parent), frameName);
@@ -58,7 +59,7 @@ OptionPair optionPair(QWidget* parent, const char* frameName, const QString& cap
     b->setObjectName(pairName + QStringLiteral("(1)"));
     layout->addWidget(a);
     layout->addWidget(b);
-    (firstIsDefault ? a : b)->setChecked(true);
+    // Nothing is ticked until answered: an unanswered question is printed as such.
     const bool firstIsMarked = QString(first).remove(QLatin1Char('&')) == markedName;
     p.marked = firstIsMarked ? a : b;
     p.other = firstIsMarked ? b : a;
@@ -141,9 +142,9 @@ void buildObstetric(QWidget* parent, DossierWidgets& w)
     v->addWidget(w.TAB_OBS);
     auto* row = new QHBoxLayout;
     w.atcd_NFTN = optionPair(w.CADRE_OBS, "cadre_NFTN", QStringLiteral("ATCD NFTN"), QStringLiteral("atcd_NFTN"),
-                             QStringLiteral("&Oui"), QStringLiteral("&Non"), QStringLiteral("Oui"), false);
+                             QStringLiteral("&Oui"), QStringLiteral("&Non"), QStringLiteral("Oui"));
     w.atcd_T21 = optionPair(w.CADRE_OBS, "Cadre_T21", QStringLiteral("ATCD T21"), QStringLiteral("atcd_T21"),
-                            QStringLiteral("&Non"), QStringLiteral("&Oui"), QStringLiteral("Oui"), true);
+                            QStringLiteral("&Non"), QStringLiteral("&Oui"), QStringLiteral("Oui"));
     row->addWidget(w.atcd_NFTN.frame);
     row->addWidget(w.atcd_T21.frame);
     v->addLayout(row);
@@ -177,12 +178,12 @@ void buildSerologies(QWidget* parent, DossierWidgets& w)
                              {QStringLiteral("O"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB")});
     gl->addWidget(w.GROUPE);
     const QString pos = QStringLiteral("&Pos"), neg = QStringLiteral("&Nég"), marked = QStringLiteral("Pos");
-    w.RHESUS = optionPair(w.Frame3, "cadre_rh", QStringLiteral("&Rhésus"), QStringLiteral("RHESUS"), pos, neg, marked, false);
+    w.RHESUS = optionPair(w.Frame3, "cadre_rh", QStringLiteral("&Rhésus"), QStringLiteral("RHESUS"), pos, neg, marked);
     w.TOXOPLASMOSE = optionPair(w.Frame3, "cadre_toxo", QStringLiteral("&Toxoplasmose"), QStringLiteral("TOXOPLASMOSE"),
-                                neg, pos, marked, true);
-    w.RUBEOLE = optionPair(w.Frame3, "cadre_rub", QStringLiteral("&Rubéole"), QStringLiteral("RUBEOLE"), pos, neg, marked, false);
-    w.SYPHILIS = optionPair(w.Frame3, "cadre_syph", QStringLiteral("&Syphilis"), QStringLiteral("SYPHILIS"), neg, pos, marked, true);
-    w.VIH = optionPair(w.Frame3, "cadre_vih", QStringLiteral("&VIH"), QStringLiteral("VIH"), pos, neg, marked, false);
+                                neg, pos, marked);
+    w.RUBEOLE = optionPair(w.Frame3, "cadre_rub", QStringLiteral("&Rubéole"), QStringLiteral("RUBEOLE"), pos, neg, marked);
+    w.SYPHILIS = optionPair(w.Frame3, "cadre_syph", QStringLiteral("&Syphilis"), QStringLiteral("SYPHILIS"), neg, pos, marked);
+    w.VIH = optionPair(w.Frame3, "cadre_vih", QStringLiteral("&VIH"), QStringLiteral("VIH"), pos, neg, marked);
     w.cadre_RHO = frame(w.Frame3, "cadre_RHO", QStringLiteral("Prévention Rhésus"));
     auto* rl = new QHBoxLayout(w.cadre_RHO);
     w.combo_rho = editableCombo(w.cadre_RHO, "combo_rho", {QStringLiteral("RHophyllac 300"), QStringLiteral("RHophyllac 200")});
@@ -213,10 +214,10 @@ void buildHistory(QWidget* parent, DossierWidgets& w)
         t->setMaximumHeight(70);
     }
     const QString oui = QStringLiteral("&Oui"), non = QStringLiteral("&Non"), marked = QStringLiteral("Oui");
-    w.B9 = optionPair(w.Frame4, "cadre_B9", QStringLiteral("&Acide Folique"), QStringLiteral("B9"), non, oui, marked, true);
-    w.tabac = optionPair(w.Frame4, "cadre_Tabac", QStringLiteral("&Tabac"), QStringLiteral("tabac"), non, oui, marked, true);
-    w.ALCOOL = optionPair(w.Frame4, "cadre_Alcool", QStringLiteral("&Alcool"), QStringLiteral("ALCOOL"), non, oui, marked, true);
-    w.TOXICO = optionPair(w.Frame4, "cadre_toxico", QStringLiteral("&Toxicomanie"), QStringLiteral("TOXICO"), oui, non, marked, false);
+    w.B9 = optionPair(w.Frame4, "cadre_B9", QStringLiteral("&Acide Folique"), QStringLiteral("B9"), non, oui, marked);
+    w.tabac = optionPair(w.Frame4, "cadre_Tabac", QStringLiteral("&Tabac"), QStringLiteral("tabac"), non, oui, marked);
+    w.ALCOOL = optionPair(w.Frame4, "cadre_Alcool", QStringLiteral("&Alcool"), QStringLiteral("ALCOOL"), non, oui, marked);
+    w.TOXICO = optionPair(w.Frame4, "cadre_toxico", QStringLiteral("&Toxicomanie"), QStringLiteral("TOXICO"), oui, non, marked);
     g->addWidget(new QLabel(QStringLiteral("Maladies"), w.Frame4), 0, 0);
     g->addWidget(w.maladies, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("Médicaments"), w.Frame4), 0, 1);
@@ -235,8 +236,8 @@ void buildExamination(QWidget* parent, DossierWidgets& w)
     w.TA_INITIALE = lineEdit(w.Frame5, "TA_INITIALE", 10);
     const QString pos = QStringLiteral("&Pos"), neg = QStringLiteral("&Nég"), marked = QStringLiteral("Pos");
     w.Varicelle = optionPair(w.Frame5, "cadre_varicelle", QStringLiteral("&Varicelle"), QStringLiteral("Varicelle"), pos, neg,
-                             marked, false);
-    w.CMV = optionPair(w.Frame5, "cadre_CMV", QStringLiteral("&CMV"), QStringLiteral("CMV"), pos, neg, marked, false);
+                             marked);
+    w.CMV = optionPair(w.Frame5, "cadre_CMV", QStringLiteral("&CMV"), QStringLiteral("CMV"), pos, neg, marked);
     g->addWidget(new QLabel(QStringLiteral("Poids"), w.Frame5), 0, 0);
     g->addWidget(w.Poids_INITIAL, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("T.A"), w.Frame5), 0, 2);
@@ -250,7 +251,7 @@ void buildGlucose(QWidget* parent, DossierWidgets& w)
     w.Frame6 = frame(parent, "Frame6", QStringLiteral("Dépistage Biochimie"));
     auto* v = new QVBoxLayout(w.Frame6);
     w.Diabete = optionPair(w.Frame6, "cadre_ATCD_diabete", QStringLiteral("ATCD Diabète"), QStringLiteral("Diabete"),
-                           QStringLiteral("Oui"), QStringLiteral("&Non"), QStringLiteral("Oui"), false);
+                           QStringLiteral("Oui"), QStringLiteral("&Non"), QStringLiteral("Oui"));
     auto* row = new QHBoxLayout;
     w.chk_OMS_fait = named(new QCheckBox(QStringLiteral("Fait"), w.Frame6), "chk_OMS_fait");
     w.Combo1 = named(new QComboBox(w.Frame6), "Combo1");
@@ -261,6 +262,9 @@ void buildGlucose(QWidget* parent, DossierWidgets& w)
     w.cadre_OMS_fait = frame(w.Frame6, "cadre_OMS_fait", QString());
     auto* og = new QGridLayout(w.cadre_OMS_fait);
     w.DTPicker1 = named(new FrenchDateEdit(w.cadre_OMS_fait), "DTPicker1");
+    // The test's date is not stored: blank until the user gives one, never a made-up date.
+    w.DTPicker1->setSpecialValueText(QStringLiteral(" "));
+    w.DTPicker1->setDate(w.DTPicker1->minimumDate());
     w.glycemie_a_jeun = lineEdit(w.cadre_OMS_fait, "glycemie_a_jeun", 6);
     w.glycemie_post_charge = lineEdit(w.cadre_OMS_fait, "glycemie_post_charge", 6);
     og->addWidget(new QLabel(QStringLiteral("Date"), w.cadre_OMS_fait), 0, 0);
@@ -318,9 +322,14 @@ bool OptionPair::isMarked() const
     return marked->isChecked();
 }
 
-void OptionPair::setMarked(bool on)
+std::optional<bool> OptionPair::answer() const
 {
-    (on ? marked : other)->setChecked(true);
+    return optionanswer::answer(marked, other);
+}
+
+void OptionPair::setAnswer(std::optional<bool> answer)
+{
+    optionanswer::setAnswer(marked, other, answer);
 }
 
 OptionPair* DossierWidgets::pair(const QString& name)

@@ -32,12 +32,32 @@ void appendHistory(QList<api_Profiles::IniValue>& out, const QString& section, c
         out.append({section, QString::number(i), lines.at(i)});
 }
 
+// A glycaemia of "0" is the value a blank record stored: nothing was measured.
+QString glycaemiaText(const QString& stored)
+{
+    const QString text = stored.trimmed();
+    return textforms::parseNumber(text) == 0.0 ? QString() : text;
+}
+
 } // namespace
 
 bool readDossierFlag(const QString& key, bool fallback, const model::IniText& record)
 {
-    return textforms::parseFlag(record.text(kDossier, key, textforms::flagText(fallback)), fallback);
+    return readDossierAnswer(key, record).value_or(fallback);
 }
+
+std::optional<bool> readDossierAnswer(const QString& key, const model::IniText& record)
+{
+    const std::optional<QString> value = record.find(kDossier, key);
+    if (!value || value->trimmed().isEmpty())
+        return std::nullopt;
+    // A text that is neither a flag word nor a number gives back whichever default it is given.
+    const bool asTrue = textforms::parseFlag(*value, true);
+    if (asTrue != textforms::parseFlag(*value, false))
+        return std::nullopt;
+    return asTrue;
+}
+
 
 QStringList pregnancyKeys()
 {
@@ -101,10 +121,10 @@ DossierValues readDossier(const model::IniText& record, int pregnancyCount, cons
     }
     v.groupe = record.text(kDossier, QStringLiteral("GROUPE"), {});
     for (const DossierFlag& flag : dossierFlags())
-        v.*flag.value = readDossierFlag(QString::fromLatin1(flag.key), flag.fallback, record);
+        v.*flag.value = readDossierAnswer(QString::fromLatin1(flag.key), record);
     v.glycaemiaDone = readBox(kDossier, QStringLiteral("GLYCEMIE_FAIT"), record);
-    v.glycaemiaFasting = record.text(kDossier, QStringLiteral("GLYCEMIE_JEUN"), QStringLiteral("0"));
-    v.glycaemiaPostLoad = record.text(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), QStringLiteral("0"));
+    v.glycaemiaFasting = glycaemiaText(record.text(kDossier, QStringLiteral("GLYCEMIE_JEUN"), {}));
+    v.glycaemiaPostLoad = glycaemiaText(record.text(kDossier, QStringLiteral("GLYCEMIE_CHARGE"), {}));
     v.maladies = readHistory(kMedical, record);
     v.treatments = readHistory(kTreatments, record);
     v.rhophyllac = record.text(kRhesus, QStringLiteral("RHOPHYLLAC"), QStringLiteral("RHOPHYLLAC 300"));
@@ -142,12 +162,12 @@ const QList<DossierFlag>& dossierFlags()
 {
     using V = DossierValues;
     static const QList<DossierFlag> flags = {
-        {"RHESUS", &V::rhesusPositive, true},   {"TOXOPLASMOSE", &V::toxoplasmosisPositive, false},
-        {"RUBEOLE", &V::rubellaPositive, true}, {"SYPHILIS", &V::syphilisPositive, false},
-        {"VIH", &V::hivPositive, false},        {"ATCD_T21", &V::atcdT21, false},
-        {"ATCD_NFTN", &V::atcdNftn, false},     {"B9", &V::folicAcid, false},
-        {"ALCOOL", &V::alcohol, false},         {"TOXICO", &V::drugUse, false},
-        {"ATCD_DIABETE", &V::atcdDiabetes, false}, {"TABAC", &V::tobacco, false},
+        {"RHESUS", &V::rhesusPositive},   {"TOXOPLASMOSE", &V::toxoplasmosisPositive},
+        {"RUBEOLE", &V::rubellaPositive}, {"SYPHILIS", &V::syphilisPositive},
+        {"VIH", &V::hivPositive},         {"ATCD_T21", &V::atcdT21},
+        {"ATCD_NFTN", &V::atcdNftn},      {"B9", &V::folicAcid},
+        {"ALCOOL", &V::alcohol},          {"TOXICO", &V::drugUse},
+        {"ATCD_DIABETE", &V::atcdDiabetes}, {"TABAC", &V::tobacco},
     };
     return flags;
 }
@@ -161,21 +181,26 @@ QList<api_Profiles::IniValue> dossierIniValues(const DossierValues& v)
     };
     dossier("STERILITE", box(v.sterilite));
     dossier("STERILITE TTT", v.sterilite ? v.sterilityType : QString());
+    // An unanswered question stays absent.
+    auto answer = [&dossier](const char* key, std::optional<bool> value) {
+        if (value)
+            dossier(key, flagText(*value));
+    };
     dossier("GROUPE", v.groupe);
-    dossier("RHESUS", flagText(v.rhesusPositive));
-    dossier("TOXOPLASMOSE", flagText(v.toxoplasmosisPositive));
-    dossier("RUBEOLE", flagText(v.rubellaPositive));
-    dossier("SYPHILIS", flagText(v.syphilisPositive));
-    dossier("VIH", flagText(v.hivPositive));
+    answer("RHESUS", v.rhesusPositive);
+    answer("TOXOPLASMOSE", v.toxoplasmosisPositive);
+    answer("RUBEOLE", v.rubellaPositive);
+    answer("SYPHILIS", v.syphilisPositive);
+    answer("VIH", v.hivPositive);
     dossier("POIDS_INITIAL", v.poidsInitial);
     dossier("TA_INITIALE", v.taInitiale);
-    dossier("ATCD_T21", flagText(v.atcdT21));
-    dossier("ATCD_NFTN", flagText(v.atcdNftn));
-    dossier("B9", flagText(v.folicAcid));
-    dossier("ALCOOL", flagText(v.alcohol));
-    dossier("TOXICO", flagText(v.drugUse));
-    dossier("ATCD_DIABETE", flagText(v.atcdDiabetes));
-    dossier("TABAC", flagText(v.tobacco));
+    answer("ATCD_T21", v.atcdT21);
+    answer("ATCD_NFTN", v.atcdNftn);
+    answer("B9", v.folicAcid);
+    answer("ALCOOL", v.alcohol);
+    answer("TOXICO", v.drugUse);
+    answer("ATCD_DIABETE", v.atcdDiabetes);
+    answer("TABAC", v.tobacco);
     const QStringList keys = pregnancyKeys();
     for (qsizetype n = 0; n < v.pregnancies.size(); ++n) {
         const QString section = QStringLiteral("GROSSESSE_") + QString::number(n + 1);

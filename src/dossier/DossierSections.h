@@ -5,6 +5,8 @@
 #include "model/IniText.h"
 #include "platform/Ini.h"
 
+#include <optional>
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -23,21 +25,22 @@ struct DossierValues {
     QString poidsInitial;             // POIDS_INITIAL
     QString taInitiale;               // TA_INITIALE
     QString groupe;                   // GROUPE
-    bool rhesusPositive = true;       // RHESUS: flag
-    bool toxoplasmosisPositive = false;
-    bool rubellaPositive = true;
-    bool syphilisPositive = false;
-    bool hivPositive = false;
-    bool atcdT21 = false;
-    bool atcdNftn = false;
-    bool folicAcid = false;           // B9
-    bool alcohol = false;
-    bool drugUse = false;             // TOXICO
-    bool atcdDiabetes = false;
-    bool tobacco = false;             // TABAC
+    // The yes/no answers: empty until answered (the key absent, empty or unreadable).
+    std::optional<bool> rhesusPositive;       // RHESUS: flag
+    std::optional<bool> toxoplasmosisPositive;
+    std::optional<bool> rubellaPositive;
+    std::optional<bool> syphilisPositive;
+    std::optional<bool> hivPositive;
+    std::optional<bool> atcdT21;
+    std::optional<bool> atcdNftn;
+    std::optional<bool> folicAcid;           // B9
+    std::optional<bool> alcohol;
+    std::optional<bool> drugUse;             // TOXICO
+    std::optional<bool> atcdDiabetes;
+    std::optional<bool> tobacco;             // TABAC
     bool glycaemiaDone = false;       // GLYCEMIE_FAIT: check box
-    QString glycaemiaFasting = QStringLiteral("0");  // GLYCEMIE_JEUN
-    QString glycaemiaPostLoad = QStringLiteral("0"); // GLYCEMIE_CHARGE
+    QString glycaemiaFasting;         // GLYCEMIE_JEUN: empty until measured ("0" reads as empty)
+    QString glycaemiaPostLoad;        // GLYCEMIE_CHARGE
     // [GROSSESSE_n], n = 1 ... rows: each row holds kPregnancyColumns texts.
     QList<QStringList> pregnancies;
     // [ATCD_MED], [ATCD_TTT]: lines separated by CR LF.
@@ -49,13 +52,14 @@ struct DossierValues {
     QDate rhoDate;                    // DATE: today when absent
 };
 
-// The yes/no answers of the DOSSIER section: key, value, and the answer when the key is absent.
+// The yes/no answers of the DOSSIER section: key and value.
 struct DossierFlag {
     const char* key;
-    bool DossierValues::*value;
-    bool fallback;
+    std::optional<bool> DossierValues::*value;
 };
 const QList<DossierFlag>& dossierFlags();
+// One yes/no answer of the DOSSIER section, or nothing when it is absent, empty or unreadable.
+std::optional<bool> readDossierAnswer(const QString& key, const model::IniText& record);
 // One yes/no answer of the DOSSIER section of `path` ("Vrai", "True", "False", "0"...), or
 // `fallback` when absent or unreadable.
 bool readDossierFlag(const QString& key, bool fallback, const model::IniText& record);

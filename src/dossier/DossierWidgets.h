@@ -1,6 +1,8 @@
 #pragma once
 // The controls of the medical record window, built by buildDossierWidgets with the object
 // names the scripted sessions and the other windows use.
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -26,7 +28,9 @@ struct OptionPair {
     QRadioButton* marked = nullptr;
     QRadioButton* other = nullptr;
     bool isMarked() const;
-    void setMarked(bool marked);
+    // The marked option (true), the other (false), or neither ticked: not answered.
+    std::optional<bool> answer() const;
+    void setAnswer(std::optional<bool> answer);
 };
 
 struct DossierWidgets {

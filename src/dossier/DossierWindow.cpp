@@ -138,9 +138,9 @@ void DossierWindow::takeSharedValues()
         m_w.RUE->setText(rue);
     if (ville != m_w.VILLE->text().toUpper())
         m_w.VILLE->setText(ville);
-    const bool t21 = readDossierFlag(k::ATCD_T21, m_w.atcd_T21.isMarked(), record);
-    if (t21 != m_w.atcd_T21.isMarked()) {
-        (t21 ? m_w.atcd_T21.marked : m_w.atcd_T21.other)->setChecked(true);
+    const std::optional<bool> t21 = readDossierAnswer(k::ATCD_T21, record);
+    if (t21 && t21 != m_w.atcd_T21.answer()) {
+        m_w.atcd_T21.setAnswer(t21);
         MAJ_ACTD_T21();
     }
     m_taking = false;
@@ -153,7 +153,7 @@ namespace {
 // The option pair of each yes/no answer.
 struct FlagOption {
     OptionPair DossierWidgets::*option;
-    bool DossierValues::*value;
+    std::optional<bool> DossierValues::*value;
 };
 
 const QList<FlagOption>& flagOptions()
@@ -182,7 +182,7 @@ void DossierWindow::apply(const DossierValues& v)
     m_grid->fill(v.pregnancies);
     m_w.GROUPE->setEditText(v.groupe);
     for (const FlagOption& flag : flagOptions())
-        (m_w.*flag.option).setMarked(v.*flag.value);
+        (m_w.*flag.option).setAnswer(v.*flag.value);
     m_w.chk_OMS_fait->setChecked(v.glycaemiaDone);
     m_w.glycemie_a_jeun->setText(v.glycaemiaFasting);
     m_w.glycemie_post_charge->setText(v.glycaemiaPostLoad);
@@ -204,7 +204,7 @@ DossierValues DossierWindow::values() const
     v.taInitiale = m_w.TA_INITIALE->text();
     v.groupe = m_w.GROUPE->currentText();
     for (const FlagOption& flag : flagOptions())
-        v.*flag.value = (m_w.*flag.option).isMarked();
+        v.*flag.value = (m_w.*flag.option).answer();
     v.pregnancies = m_grid->rows();
     v.glycaemiaDone = m_w.chk_OMS_fait->isChecked();
     v.glycaemiaFasting = m_w.glycemie_a_jeun->text();
@@ -267,10 +267,11 @@ void DossierWindow::runRule(const RiskItem& item)
     OptionPair* pair = m_w.pair(QString::fromLatin1(item.pair));
     if (!pair)
         return;
-    applyCaptionStyle(pair->frame, isEmphasised(item, pair->isMarked()));
+    const std::optional<bool> answer = pair->answer();
+    applyCaptionStyle(pair->frame, answer && isEmphasised(item, *answer));
     // A negative rhesus opens the anti-D prevention.
     if (pair == &m_w.RHESUS)
-        m_w.cadre_RHO->setVisible(!pair->isMarked());
+        m_w.cadre_RHO->setVisible(answer == false);
 }
 
 void DossierWindow::connectRules()
@@ -315,12 +316,17 @@ bool DossierWindow::eventFilter(QObject* watched, QEvent* event)
             const int from = reason == Qt::MouseFocusReason ? box->cursorPosition() : 0;
             box->setSelection(from, 4);
         });
-    } else if (box == m_w.glycemie_a_jeun && event->type() == QEvent::KeyPress) {
+    } else if (box && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (!text.isEmpty() && key->key() != Qt::Key_Backspace && text.at(0).isPrint()
             && !acceptsGlycaemiaCharacter(text.at(0))) {
             QApplication::beep();
+            return true;
+        }
+        // The decimal comma typed the French way is stored as the record's point.
+        if (text == QStringLiteral(",")) {
+            box->insert(QStringLiteral("."));
             return true;
         }
     }

@@ -54,9 +54,10 @@ double glycaemiaValue(const QString& text)
     for (const QChar c : text) {
         if (c.isDigit() && c.unicode() < 128)
             number += c;
-        else if (c == QLatin1Char('.') && !point) {
+        else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !point) {
+            // The decimal comma as typed in French, or the point the record stores.
             point = true;
-            number += c;
+            number += QLatin1Char('.');
         } else
             break;
     }
@@ -72,7 +73,8 @@ bool showsDiabetesFrame(const QString& postLoad)
 
 bool acceptsGlycaemiaCharacter(QChar c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QChar(0x08);
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char(',')
+           || c == QChar(0x08);
 }
 
 } // namespace dossier

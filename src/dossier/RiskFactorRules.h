@@ -1,7 +1,7 @@
 #pragma once
 // The medical record's risk-factor rules as plain values: which answer emphasises which frame,
 // the two caption styles, the glycaemia reading that opens the gestational-diabetes frame, and
-// the keys the fasting glycaemia box accepts.
+// the keys the glycaemia boxes accept.
 #include <QColor>
 #include <QString>
 
@@ -34,14 +34,14 @@ struct CaptionStyle {
 };
 CaptionStyle captionStyle(bool emphasised);
 
-// The number formed by a glycaemia text's leading digits with "." as the decimal point; reading
-// stops at the first other character ("1,5" reads 1, ",5" reads 0).
+// The number formed by a glycaemia text's leading digits with "." or "," as the decimal point;
+// reading stops at the first other character ("1,5" reads 1.5, "2g/l" reads 2).
 double glycaemiaValue(const QString& text);
 // The gestational-diabetes frame shows for a post-load glycaemia above 1.3 (1.3 itself does not).
 bool showsDiabetesFrame(const QString& postLoad);
 
-// The fasting glycaemia box keeps only digits, "." and Backspace; any other typed character is
-// refused with a beep.
+// The glycaemia boxes keep only digits, "." or "," (typed "," is stored as ".") and Backspace;
+// any other typed character is refused with a beep.
 bool acceptsGlycaemiaCharacter(QChar c);
 
 } // namespace dossier

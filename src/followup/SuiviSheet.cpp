@@ -157,6 +157,12 @@ SuiviRestore restoreFrom(const QStringList& values, const QString& exactNote)
     if (p.size() > 1)
         r.GC = boxValue(p.at(1));
     r.GO = options(p.value(2), 3);
+    // "IA" has no character of its own: three unselected options under the tag of "IA" (its
+    // index, or its caption) stand for it.
+    const QString grossesseTag = p.value(0).trimmed();
+    if (r.GO.size() == 3 && !r.GO.contains(true)
+        && (grossesseTag == QStringLiteral("3") || grossesseTag == kGrossesseOptions.at(3)))
+        r.GO.append(true);
     r.AO = options(parts(3).value(2), 3);
     r.AOO = options(parts(4).value(2), 3);
     const QString caryo = parts(5).value(2);

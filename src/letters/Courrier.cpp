@@ -41,7 +41,7 @@ LetterSources collectSources(const PregnancySnapshot& patient, const QString& st
     s.fax = cabinet(QStringLiteral("FAX"), appIniFile);
     s.mel = cabinet(QStringLiteral("MEL"), appIniFile);
     s.dossier = dossier::readDossier(record, dossier::gestationCount(patient.Geste), now.date());
-    s.leave = calendar::leaveDatesFromDdg(patient.DT_DDG, patient.Geste, patient.NombreFoetus);
+    s.leave = calendar::leaveDatesFromDdg(patient.DT_DDG, patient.Pare, patient.NombreFoetus);
     return s;
 }
 

@@ -236,6 +236,10 @@ QString LetterWindow::print()
         prompts::msgBox(QStringLiteral("Pas de dossier patient"), QStringLiteral("Imprimer"), prompts::Icon::Error);
         return {};
     }
+    if (const QString escape = filechecks::linkEscape(letterFolder(), m_record.state().workFolder); !escape.isEmpty()) {
+        prompts::msgBox(escape, QStringLiteral("Imprimer"), prompts::Icon::Error);
+        return {};
+    }
     const QListWidgetItem* item = m_templates->currentItem();
     // A letter already saved under the day's name is never replaced: the next numbered name.
     // The template's paper, margins, header and footer (filled as the letter is) go with it.

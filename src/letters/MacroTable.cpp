@@ -18,9 +18,23 @@ QString captionDate(const QString& caption)
     return d ? textforms::dateText(*d) : caption;
 }
 
-QString positive(bool on, const char* yes, const char* no)
+// An unanswered question prints nothing.
+QString positive(std::optional<bool> answer, const char* yes, const char* no)
 {
-    return QString::fromUtf8(on ? yes : no);
+    return answer ? QString::fromUtf8(*answer ? yes : no) : QString();
+}
+
+// The laboratory's result and the risk built on it, only when the triple test was entered: a
+// hidden serum frame holds the age risk in its place.
+QString serumValue(const PregnancySnapshot& p, const QString& value)
+{
+    return p.serumFrameShown && !p.chk_marqueurs_nonfaits ? value : QString();
+}
+
+QString bloodGroup(const dossier::DossierValues& d)
+{
+    const QString rhesus = positive(d.rhesusPositive, "POSITIF", "NEGATIF");
+    return rhesus.isEmpty() ? d.groupe : d.groupe + QStringLiteral(" Rhésus ") + rhesus;
 }
 
 } // namespace
@@ -65,7 +79,7 @@ QList<Macro> macroTable(const LetterSources& s)
         m("<FAIT>", QStringLiteral("Fait à ") + s.place + QStringLiteral(", le ") + today),
         m("<GESTE>", dossier::gestePareText(dossier::gestationCount(p.Geste), p.Pare)),
         m("<PARE>", p.Pare),
-        m("<GROUPE>", d.groupe + QStringLiteral(" Rhésus ") + positive(d.rhesusPositive, "POSITIF", "NEGATIF")),
+        m("<GROUPE>", bloodGroup(d)),
         m("<TOXO>", positive(d.toxoplasmosisPositive, "TOXO+", "TOXO-")),
         m("<RUBEOLE>", positive(d.rubellaPositive, "RUBEOLE+", "RUBEOLE-")),
         m("<POIDS>", d.poidsInitial),
@@ -76,8 +90,8 @@ QList<Macro> macroTable(const LetterSources& s)
         m("<LCC>", p.LCC),
         m("<RT21_ECHO1>", p.rr_CN),
         m("<RT21_AGE>", p.rr_AGE),
-        m("<TRIPLOTEST>", p.rr_MS),
-        m("<RT21_TRIPLOTEST>", p.rr_RI),
+        m("<TRIPLOTEST>", serumValue(p, p.rr_MS)),
+        m("<RT21_TRIPLOTEST>", serumValue(p, p.rr_RI)),
     };
 }
 

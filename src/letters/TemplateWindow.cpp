@@ -341,7 +341,10 @@ bool TemplateWindow::save()
     // The source view is saved as the file's bytes: written as rich text, the template would
     // become a document that shows its own RTF code.
     const QByteArray bytes = m_sourceShown ? m_text->toPlainText().toLatin1() : rtf::write(*m_text->document());
-    if (const QString reason = wholefile::write(m_current, bytes); !reason.isEmpty()) {
+    QString reason = filechecks::linkEscape(QFileInfo(m_current).path(), m_record.state().workFolder);
+    if (reason.isEmpty())
+        reason = wholefile::write(m_current, bytes);
+    if (!reason.isEmpty()) {
         prompts::msgBox(reason, QStringLiteral("ENREGISTREMENT DU MODELE"), Icon::Error);
         return false;
     }
@@ -490,6 +493,10 @@ void TemplateWindow::designateHeader()
 void TemplateWindow::importFiles(const QStringList& sources)
 {
     const QString folder = m_record.state().templatesFolder;
+    if (const QString escape = filechecks::linkEscape(folder, m_record.state().workFolder); !escape.isEmpty()) {
+        prompts::msgBox(escape, QStringLiteral("MODEES FILES OLEDRAG => COPIER MODELES"), Icon::Error);
+        return;
+    }
     QDir().mkpath(folder);
     for (const QString& source : sources) {
         const QString target = paths::join(folder, QFileInfo(source).fileName());

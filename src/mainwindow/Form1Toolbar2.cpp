@@ -7,6 +7,7 @@
 #include "documents/DocumentsCommands.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/FileChecks.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "records/RecordCommands.h"
@@ -109,6 +110,10 @@ void Form1::pasteDocument()
                         Icon::Error);
         return;
     }
+    if (const QString escape = filechecks::linkEscape(m_state.patientFolder, m_state.workFolder); !escape.isEmpty()) {
+        prompts::msgBox(escape, QStringLiteral("Toolbar2_buttonClick"), Icon::Error);
+        return;
+    }
     // An earlier document of the same second keeps its file: this one gets the next free name.
     const pasteddoc::Written written =
         pasteddoc::writeNew(m_state.patientFolder, proposed, windows1252::encode(text + QStringLiteral("\r\n")));
@@ -117,6 +122,6 @@ void Form1::pasteDocument()
         return;
     }
     const QString& path = written.path;
-    desktop::service().openInTextEditor(path);
+    desktop::openText(path);
     showMainWindow();
 }

@@ -35,6 +35,11 @@ QString pathwayRuleText()
     return QStringLiteral("Parcours 2018 : ADNlc T21 proposé de 1/1000 à 1/51, caryotype foetal à partir de 1/50");
 }
 
+QString integratedMethodNote()
+{
+    return QStringLiteral("méthode de 2009, sans conseil : le conseil suit le risque du laboratoire");
+}
+
 QString shownAdvice(Band b, long long n)
 {
     return adviceRules() == AdviceRules::Pathway2018 ? pathwayAdvice(n) : integratedAdvice(b);

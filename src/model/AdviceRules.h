@@ -22,6 +22,10 @@ bool setAdviceRules(AdviceRules rules);
 QString pathwayAdvice(long long n);
 // The pathway's thresholds in one line, for the reports.
 QString pathwayRuleText();
+// With the 2018 pathway the integrated risk (the nuchal ratio applied to the laboratory's risk,
+// which already holds the nuchal translucency) is shown as the 2009 method computes it and
+// advises nothing: the words that say so beside it.
+QString integratedMethodNote();
 
 // The advice shown for a row at term or at the ultrasound, of band `b` and denominator `n`.
 QString shownAdvice(Band b, long long n);

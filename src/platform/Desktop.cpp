@@ -1,20 +1,50 @@
 #include "platform/Desktop.h"
 
+#include "platform/DesktopApps.h"
+#include "platform/Prompts.h"
 #include "platform/RecordingDesktop.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 #include <memory>
 
+#include <unistd.h>
+
 namespace desktop {
 
 namespace {
 
+bool startCommand(const Command& command)
+{
+    return !command.isEmpty() && QProcess::startDetached(command.program, command.arguments);
+}
+
+// The word processor for an RTF file the desktop gives to nobody: LibreOffice Writer where
+// installed (Debian has no "lowriter" without its own package), else a light rich-text editor.
+Command richTextFallback(const QString& path)
+{
+    for (const char* name : {"soffice", "libreoffice"}) {
+        const QString program = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!program.isEmpty())
+            return {program, {QStringLiteral("--writer"), path}};
+    }
+    const QString editor = richTextEditorProgram();
+    return editor.isEmpty() ? Command{} : Command{editor, {path}};
+}
+
+// The application the desktop associates with the file's type, started with the file; false
+// when none is found, so that the caller can say so (a launcher started in the background
+// could not tell).
 bool openLocal(const QString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (startCommand(commandForFile(path)))
+        return true;
+    if (isRichText(path) && startCommand(richTextFallback(path)))
+        return true;
+    return startCommand(commandForFile(path, true));
 }
 
 // Programs are always started from an argument list, never through a shell.
@@ -31,12 +61,12 @@ public:
     }
 
     // Freedesktop has no command that shows an "open with" chooser; mimeopen -a asks which
-    // program to use (on the terminal the program was started from, if any). Without it,
-    // nothing is shown and the call reports a failure.
+    // program to use on the terminal the program was started from. Without a terminal or
+    // without mimeopen, nothing could be shown and the call reports a failure.
     bool openWith(const QString& path) override
     {
         const QString mimeopen = QStandardPaths::findExecutable(QStringLiteral("mimeopen"));
-        if (mimeopen.isEmpty())
+        if (mimeopen.isEmpty() || !::isatty(STDIN_FILENO))
             return false;
         return QProcess::startDetached(mimeopen, {QStringLiteral("-a"), path});
     }
@@ -111,10 +141,38 @@ QString richTextEditorProgram()
     return {};
 }
 
-void shellOpen(const QString& path)
+bool shellOpen(const QString& path)
 {
-    if (!service().openDocument(path))
-        service().openWith(path);
+    if (service().openDocument(path) || service().openWith(path))
+        return true;
+    sayUnopened(path);
+    return false;
+}
+
+bool openText(const QString& path)
+{
+    return sayUnopened(path, service().openInTextEditor(path));
+}
+
+bool openRichText(const QString& path)
+{
+    return sayUnopened(path, service().openInRichTextEditor(path));
+}
+
+bool sayUnopened(const QString& path, bool opened)
+{
+    if (opened)
+        return true;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (prompts::msgBox(QStringLiteral("Aucun programme ne peut ouvrir ce fichier :\n%1\n\n"
+                                       "Afficher le dossier qui le contient ?")
+                            .arg(path),
+                        QStringLiteral("Ouverture impossible"), prompts::Icon::Warning, prompts::Buttons::YesNo)
+            == prompts::Answer::Yes
+        && !service().exploreFolder(folder))
+        prompts::msgBox(QStringLiteral("Aucun gestionnaire de fichiers ne peut afficher ce dossier :\n") + folder,
+                        QStringLiteral("Ouverture impossible"), prompts::Icon::Warning);
+    return false;
 }
 
 } // namespace desktop

@@ -9,7 +9,8 @@ namespace desktop {
 class DesktopService {
 public:
     virtual ~DesktopService() = default;
-    // Opens a file with the desktop's default program; false when the desktop refused.
+    // Opens a file with the desktop's default program for its type (an RTF file without one:
+    // LibreOffice Writer, else a light rich-text editor); false when no program was found.
     virtual bool openDocument(const QString& path) = 0;
     // Shows the desktop's "open with" chooser for a file.
     virtual bool openWith(const QString& path) = 0;
@@ -41,7 +42,16 @@ QString calculatorProgram();
 // is none.
 QString richTextEditorProgram();
 
-// Shell-open routine: open with the default program, falling back to the open-with chooser.
-void shellOpen(const QString& path);
+// Shell-open routine: open with the default program, falling back to the open-with chooser;
+// when nothing opens the file, sayUnopened. True when the file was handed to a program.
+bool shellOpen(const QString& path);
+
+// The service's text and rich-text editors, with sayUnopened when none takes the file.
+bool openText(const QString& path);
+bool openRichText(const QString& path);
+
+// When `opened` is false (no program took the file), says so with the path and offers to show
+// the folder holding it. Returns `opened`.
+bool sayUnopened(const QString& path, bool opened = false);
 
 } // namespace desktop

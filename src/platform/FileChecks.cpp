@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -87,6 +88,49 @@ bool isReadableFile(const QString& path)
 {
     struct stat st {};
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString linkEscape(const QString& folder, const QString& root)
+{
+    if (root.isEmpty())
+        return {};
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (realRoot.isEmpty())
+        return {};
+    // The deepest part of the folder that is there (the rest is still to be made, as folders).
+    QString probe = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(probe) && !QFileInfo(probe).isSymLink()) {
+        const QString parent = QFileInfo(probe).path();
+        if (parent == probe)
+            return {};
+        probe = parent;
+    }
+    const QString real = QFileInfo(probe).canonicalFilePath();
+    if (!real.isEmpty() && liesWithin(real, realRoot))
+        return {};
+    // The link that leads out: the first one on the way whose own folder is still inside.
+    const QStringList parts = probe.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current;
+    for (const QString& part : parts) {
+        const QString parent = current.isEmpty() ? QStringLiteral("/") : current;
+        current += QLatin1Char('/') + part;
+        const QFileInfo info(current);
+        if (!info.isSymLink() || !liesWithin(parent, realRoot))
+            continue;
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty() || !liesWithin(target, realRoot))
+            return named(QStringLiteral("Le lien symbolique mène hors du dossier de travail"), current);
+    }
+    return named(QStringLiteral("Ce dossier n'est pas dans le dossier de travail"), folder);
+}
+
+bool liesWithin(const QString& path, const QString& folder)
+{
+    const QString realPath = QFileInfo(path).canonicalFilePath();
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (realPath.isEmpty() || realFolder.isEmpty())
+        return false;
+    return realPath == realFolder || realPath.startsWith(realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/'));
 }
 
 } // namespace filechecks

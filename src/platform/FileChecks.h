@@ -23,4 +23,14 @@ std::optional<QByteArray> readRegularFile(const QString& path, QString* error = 
 // True when `path` is a regular file or a link to one; a FIFO or device is not.
 bool isReadableFile(const QString& path);
 
+// Why nothing may be written in `folder`, a folder of the work folder `root`: the part of it
+// that exists, every link followed, lies outside the root, through a link below the root that
+// leads outside it or nowhere (the text names that link), or simply so. A link that resolves
+// inside the root is followed; the root itself may be a link. Empty when the folder may be
+// written, or when `root` is empty or missing (no rule to apply).
+QString linkEscape(const QString& folder, const QString& root);
+
+// True when `path`, every link followed, is `folder` or lies below it (both must exist).
+bool liesWithin(const QString& path, const QString& folder);
+
 } // namespace filechecks

@@ -2,11 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace printing {
 
@@ -44,6 +51,26 @@ void ensurePdfTarget(QPrinter& printer)
     preparePdfTarget(printer);
 }
 
+// A name is taken by anything there, a link leading nowhere included.
+bool nameTaken(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The print file made before the printer writes into it: a new file, private to the user
+// (0600), never a link followed nor a file replaced. Returns why it could not be made.
+QString createPrintFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(" : ") + path;
+    (void)::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+    return {};
+}
+
 } // namespace
 
 QPrinter& sharedPrinter()
@@ -67,14 +94,16 @@ QString preparePdfTarget(QPrinter& printer, const QString& fileName)
     if (folder.isEmpty())
         return {};
     QDir dir(folder);
-    dir.mkpath(QStringLiteral("."));
+    // Prints hold patients' data: a folder made for them is the user's alone.
+    if (!dir.exists() && dir.mkpath(QStringLiteral(".")))
+        QFile::setPermissions(dir.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QString path;
     if (!fileName.isEmpty()) {
         path = dir.absoluteFilePath(fileName);
     } else {
         for (int n = 1;; ++n) {
             path = dir.absoluteFilePath(QStringLiteral("print-%1.pdf").arg(n));
-            if (!QFileInfo::exists(path))
+            if (!nameTaken(path))
                 break;
         }
     }
@@ -112,6 +141,12 @@ bool printWidgetImage(QWidget* w, QPrinter* printer, QString* error)
     if (image.isNull())
         return fail(error, QStringLiteral("L'image de la fenêtre est vide"));
 
+    if (!pdfFolder().isEmpty() && target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty()) {
+        if (const QString refusal = createPrintFile(target.outputFileName()); !refusal.isEmpty()) {
+            g_pendingTarget.clear();
+            return fail(error, QStringLiteral("Impression refusée, le fichier n'est pas nouveau : ") + refusal);
+        }
+    }
     QPainter painter;
     if (!painter.begin(&target))
         return fail(error, QStringLiteral("Impossible d'imprimer sur « %1 »").arg(printerName(target)));

@@ -18,7 +18,9 @@ QPrinter& sharedPrinter();
 QString pdfFolder();
 
 // With PDF printing on, points `printer` at a new PDF file of the print folder: `fileName` when
-// given, otherwise the first free print-<n>.pdf (n from 1); returns its path. The file stays the
+// given, otherwise the first free print-<n>.pdf (n from 1; a name held by anything, a dangling
+// link included, is taken); returns its path. A print folder it makes is the user's alone
+// (0700); the print creates its file new (0600), never through a link nor over a file. The file stays the
 // printer's target until something is printed on it. Does nothing and returns an empty text
 // when PDF printing is off. Code that paints on a printer itself calls it before QPainter::begin.
 QString preparePdfTarget(QPrinter& printer, const QString& fileName = {});

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -31,12 +32,24 @@ constexpr int kHeaderHeight = 1200;
 constexpr int kRowHeight = 800;
 constexpr int kMargin = 120;
 constexpr int kBandHeight = 375;
+constexpr qreal kChoicePoints = 7;    // an answer's type, made smaller until it fits its box
+constexpr qreal kSmallestChoicePoints = 5;
 
 constexpr int kGridWidth = kQuestionWidth + (kCols - 1) * kScoreWidth + 30;
 constexpr int kGridHeight = kHeaderHeight + (kRows - 1) * kRowHeight + 30;
 constexpr int kGridTop = kMargin + kBandHeight + kMargin;
 constexpr int kSheetWidth = kGridWidth + 2 * kMargin;
 constexpr int kSheetHeight = kGridTop + kGridHeight + kMargin;
+
+// `font`, or a smaller size of it, in which `text` wraps within `box` (a small margin kept).
+QFont fittingFont(QFont font, const QString& text, const QSize& box)
+{
+    const QRect inside(0, 0, box.width() - 4, 100000);
+    while (font.pointSizeF() > kSmallestChoicePoints
+           && QFontMetrics(font).boundingRect(inside, Qt::TextWordWrap | Qt::AlignCenter, text).height() > box.height())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
 
 } // namespace
 
@@ -101,9 +114,11 @@ void AuditQuestionnaire::buildPage()
     for (int r = 1; r < kRows; ++r)
         m_grid->setRowHeight(r, twips::px(m_grid, kRowHeight));
 
-    // Row 0 and column 0 are header cells, on grey as a grid's fixed cells are.
+    // Row 0 and column 0 are header cells, on grey as a grid's fixed cells are. Each answer
+    // box carries its choice, in smaller type, under its score.
     const QColor header(0xE0, 0xE0, 0xE0);
     const QFont bold = twips::sized(m_page->font(), 8, true);
+    const QFont choice = twips::sized(m_page->font(), kChoicePoints, false);
     const QStringList top = auditHeaderRow();
     const QStringList questions = auditQuestions();
     for (int r = 0; r < kRows; ++r)
@@ -113,10 +128,14 @@ void AuditQuestionnaire::buildPage()
                 text = top.at(c);
             else if (c == 0 && r - 1 < questions.size())
                 text = questions.at(r - 1);
+            else if (c > 0)
+                text = auditChoices(r).value(c - 1);
             auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
             if (c == 0)
                 item->setFont(bold);
+            else if (r > 0)
+                item->setFont(fittingFont(choice, text, QSize(m_grid->columnWidth(c), m_grid->rowHeight(r))));
             if (r == 0 || c == 0)
                 item->setBackground(header);
             m_grid->setItem(r, c, item);

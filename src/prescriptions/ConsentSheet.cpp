@@ -1,19 +1,26 @@
 #include "prescriptions/ConsentSheet.h"
 
+#include "core/OptionAnswer.h"
+
 #include "calendar/Prescriber.h"
 #include "core/InputWatch.h"
 #include "core/MenuCommands.h"
 #include "core/OpenRecord.h"
 #include "model/TextForms.h"
+#include "platform/Clock.h"
 #include "core/TwipSheet.h"
 #include "core/WidgetProps.h"
 #include "platform/FormPrinting.h"
+#include "platform/Paths.h"
 #include "platform/Ini.h"
 #include "platform/Print.h"
 #include "platform/Prompts.h"
 #include "platform/Settings.h"
 #include "platform/WindowPlacement.h"
 #include "prescriptions/SheetNavigation.h"
+
+#include <array>
+#include <functional>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -147,7 +154,7 @@ void ConsentSheet::buildPage()
     QGroupBox* title = frame(p, QStringLiteral("Frame7"), QString(), 120, 60, 10755, 1215);
     const QString titles[] = {QStringLiteral("ESTIMATION DU RISQUE DE TRISOMIE FOETALE"),
                               QStringLiteral("PAR LES MARQUEURS SERIQUES MATERNELS"),
-                              QStringLiteral("A faire entre 14,1 et 17,6 semaines d'aménorhée")};
+                              samplingTitle()};
     for (int i = 0; i < 3; ++i) {
         QLabel* lb = label(title, QStringLiteral("Label_titre_%1").arg(i + 1), titles[i], 120, 90 + i * 360, 10515, 345);
         lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -266,9 +273,10 @@ void ConsentSheet::openSheet()
     setLabel("Label_echo_lcc", echo.lcc);
     setLabel("Label_echo_cn", echo.cn);
     setLabel("Label_info_2", consentHeading());
-    setLabel("Label_cons_1", doctorStatement(prescriber));
-    setLabel("label_cons_2", patientStatement());
-    setLabel("label_sign_1", doctorSignature(s.DT_DATE));
+    const risktexts::AdviceRules rules = risktexts::adviceRules();
+    setLabel("Label_cons_1", doctorStatement(prescriber, rules));
+    setLabel("label_cons_2", patientStatement(rules));
+    setLabel("label_sign_1", doctorSignature(clock_service::today()));
     setLabel("label_sign_2", patientSignature());
 
     showParameters(readConsentParameters(m_record.record().view()));
@@ -292,27 +300,38 @@ QRadioButton* option(const QWidget* page, const QString& name, int index)
     return page->findChild<QRadioButton*>(name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')'));
 }
 
+// The yes/no pairs of the sheet: name, index of the "yes" option, answer.
+struct AnswerPair {
+    QString name;
+    int yes;
+    std::reference_wrapper<std::optional<bool>> answer;
+};
+
+std::array<AnswerPair, 5> answerPairs(ConsentParameters& p)
+{
+    return {{{QStringLiteral("Diabete"), 0, p.diabetes},
+             {QStringLiteral("T21"), 1, p.t21},
+             {QStringLiteral("tabac"), 1, p.tobacco},
+             {QStringLiteral("folates"), 1, p.folates},
+             {QStringLiteral("dftn"), 1, p.nftn}}};
+}
+
 } // namespace
 
 void ConsentSheet::showParameters(const ConsentParameters& p)
 {
-    // Each pair: the index of its "yes" option, then whether it is chosen.
-    option(m_page, QStringLiteral("Diabete"), p.diabetes ? 0 : 1)->setChecked(true);
-    option(m_page, QStringLiteral("T21"), p.t21 ? 1 : 0)->setChecked(true);
-    option(m_page, QStringLiteral("tabac"), p.tobacco ? 1 : 0)->setChecked(true);
-    option(m_page, QStringLiteral("folates"), p.folates ? 1 : 0)->setChecked(true);
-    option(m_page, QStringLiteral("dftn"), p.nftn ? 1 : 0)->setChecked(true);
+    // Each pair by the index of its "yes" option; an unanswered question ticks neither.
+    ConsentParameters shown = p;
+    for (const auto& [name, yes, answer] : answerPairs(shown))
+        optionanswer::setAnswer(option(m_page, name, yes), option(m_page, name, 1 - yes), answer);
     option(m_page, QStringLiteral("Origine"), static_cast<int>(p.origin))->setChecked(true);
 }
 
 ConsentParameters ConsentSheet::parameters() const
 {
     ConsentParameters p;
-    p.diabetes = option(m_page, QStringLiteral("Diabete"), 0)->isChecked();
-    p.t21 = option(m_page, QStringLiteral("T21"), 1)->isChecked();
-    p.tobacco = option(m_page, QStringLiteral("tabac"), 1)->isChecked();
-    p.folates = option(m_page, QStringLiteral("folates"), 1)->isChecked();
-    p.nftn = option(m_page, QStringLiteral("dftn"), 1)->isChecked();
+    for (const auto& [name, yes, answer] : answerPairs(p))
+        answer.get() = optionanswer::answer(option(m_page, name, yes), option(m_page, name, 1 - yes));
     if (option(m_page, QStringLiteral("Origine"), 1)->isChecked())
         p.origin = Origin::Asiatique;
     else if (option(m_page, QStringLiteral("Origine"), 2)->isChecked())
@@ -335,14 +354,34 @@ void ConsentSheet::putIntoRecord()
 
 bool ConsentSheet::save()
 {
+    // A consent is a named patient's: a sheet opened for a record without a name holds
+    // nothing, and a record without an identity is not saved from here.
+    const PregnancySnapshot s = m_record.snapshot();
+    if (!m_parametersKnown || (s.Nom.trimmed().isEmpty() && s.Prenom.trimmed().isEmpty())) {
+        prompts::msgBox(QStringLiteral("Enregistrement impossible : la patiente n'a ni nom ni prénom.\r\n\r\n"
+                                       "Entrez-les dans la fenêtre principale, puis ouvrez de nouveau le consentement."),
+                        QStringLiteral("Données patientes manquantes !!!"), prompts::Icon::Information);
+        return false;
+    }
     putIntoRecord();
-    // The whole record, through the one save, when something changed.
-    return !m_record.isModified() || m_record.saveRecord();
+    const ProgramState& state = m_record.state();
+    if (!state.recordFile.isEmpty() && paths::fileExists(state.recordFile))
+        // The whole record, through the one save, when something changed.
+        return !m_record.isModified() || m_record.saveRecord();
+    // A record never saved: the one question first, then the save dialog; unchanged, the save
+    // dialog at once.
+    if (!m_record.isModified())
+        return m_record.saveRecord();
+    return m_record.settleUnsaved() && !m_record.isModified();
 }
 
 void ConsentSheet::printSheet()
 {
-    save();
+    if (m_parametersKnown) {
+        save();
+        // Signed the day it is printed, even when it was opened the day before.
+        setLabel("label_sign_1", doctorSignature(clock_service::today()));
+    }
     QString error;
     const printing::FormPrint printed = printing::askAndPrintForm(m_page, windowTitle(), &error);
     if (printed == printing::FormPrint::Cancelled)

@@ -11,12 +11,6 @@ namespace {
 const QString kDossier = QStringLiteral("DOSSIER");
 const QString kTriplo = QStringLiteral("TRIPLO-TEST");
 
-// A weeks.days count as days.
-constexpr int days(int weeks, int extraDays)
-{
-    return weeks * 7 + extraDays;
-}
-
 QString box(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -26,7 +20,12 @@ QString box(bool on)
 
 SamplingWindow samplingWindow(const QDate& startOfPregnancy)
 {
-    return {startOfPregnancy.addDays(days(12, 1)), startOfPregnancy.addDays(days(15, 6))};
+    return calendar::tripleTestWindow(startOfPregnancy);
+}
+
+QString samplingTitle()
+{
+    return QStringLiteral("A faire entre 14,0 et 17,6 semaines d'aménorhée");
 }
 
 QString bandDate(const QDate& d)
@@ -77,10 +76,13 @@ QString consentHeading()
          + QStringLiteral("dans le sang maternel");
 }
 
-QString doctorStatement(const QString& prescriberName)
+QString doctorStatement(const QString& prescriberName, risktexts::AdviceRules rules)
 {
+    const QString reference = rules == risktexts::AdviceRules::Pathway2018
+                                  ? QStringLiteral("conformément au code de la santé publique et à l'arrêté du 14 décembre 2018,")
+                                  : QStringLiteral("conformément au décret N°95-559 art.R.162-16-7,");
     return QStringLiteral("Je soussigné, ") + prescriberName + QStringLiteral(" certifie avoir apporté, ")
-         + QStringLiteral("à ma patiente au cours d'une consultation médicale, conformément au décret N°95-559 art.R.162-16-7,")
+         + QStringLiteral("à ma patiente au cours d'une consultation médicale, ") + reference
          + QLatin1Char('\n')
          + QStringLiteral("Dans la limite des connaissances scientifiques et des éléments médicaux disponibles au jour de la consultation")
          + QLatin1Char('\n')
@@ -90,16 +92,23 @@ QString doctorStatement(const QString& prescriberName)
                           "effectivement compris et retenu.");
 }
 
-QString patientStatement()
+QString patientStatement(risktexts::AdviceRules rules)
 {
+    const bool pathway = rules == risktexts::AdviceRules::Pathway2018;
     const QStringList lines = {
         QStringLiteral("Je soussigné, déclare avoir reçu et compris les informations suivantes :"),
         QStringLiteral("1°) La prise de sang qui m'est proposée vise à compléter l'évaluation du risque de Trisomie"),
         QStringLiteral("2°) Le prélèvement sera transmis à un laboratoire agréé par le ministère de la santé"),
-        QStringLiteral("3°) Cet examen a pour but d'évaluer le risque pour mon enfant d'être atteint de trisomie 21 (mongolisme)"),
-        QStringLiteral("ATTENTION un risque n'est absolument pas un diagnostic qui ne peut être porté que par l'amniocentèse."),
-        QStringLiteral("En l'état actuel le TriploTest ne dépiste que 2 trisomiques sur 3(60%)"),
-        QStringLiteral("4°) On considèrera que le risque est élevé et justifiera l'amniocentèse s'il est supérieur à 1/250 (1/100 par exemple)"),
+        pathway ? QStringLiteral("3°) Cet examen a pour but d'évaluer le risque pour mon enfant d'être atteint de trisomie 21")
+                : QStringLiteral("3°) Cet examen a pour but d'évaluer le risque pour mon enfant d'être atteint de trisomie 21 (mongolisme)"),
+        pathway ? QStringLiteral("ATTENTION un risque n'est pas un diagnostic, qui ne peut être porté que par l'étude du caryotype foetal.")
+                : QStringLiteral("ATTENTION un risque n'est absolument pas un diagnostic qui ne peut être porté que par l'amniocentèse."),
+        pathway ? QStringLiteral("Ce dépistage ne repère pas toutes les trisomies 21.")
+                : QStringLiteral("En l'état actuel le TriploTest ne dépiste que 2 trisomiques sur 3(60%)"),
+        pathway ? QStringLiteral("4°) De 1/1000 à 1/51, un test ADNlc (ADN libre circulant) me sera proposé ; à partir de 1/50, "
+                                 "un caryotype foetal")
+                : QStringLiteral("4°) On considèrera que le risque est élevé et justifiera l'amniocentèse s'il est supérieur à 1/250 "
+                                 "(1/100 par exemple)"),
         QStringLiteral("5°) Le résultat ne pourra m'être délivré que par le médecin qui me l'a prescrit"),
         QString(),
         QStringLiteral("[_] Je consens à la prise de sang ainsi qu'au dosage de ces marqueurs"),
@@ -107,9 +116,9 @@ QString patientStatement()
     return lines.join(QLatin1Char('\n'));
 }
 
-QString doctorSignature(const QDate& referenceDate)
+QString doctorSignature(const QDate& signingDay)
 {
-    return QStringLiteral("Fait le ") + textforms::dateText(referenceDate) + QStringLiteral("       Signature : . . . . . . . ");
+    return QStringLiteral("Fait le ") + textforms::dateText(signingDay) + QStringLiteral("       Signature : . . . . . . . ");
 }
 
 QString patientSignature()
@@ -137,38 +146,53 @@ ConsentParameters readConsentParameters(const model::IniText& recordFile)
     ConsentParameters p;
     if (recordFile.isEmpty())
         return p;
-    p.tobacco = dossier::readDossierFlag(QStringLiteral("TABAC"), false, recordFile);
-    p.diabetes = dossier::readDossierFlag(QStringLiteral("ATCD_DIABETE"), false, recordFile);
-    p.folates = dossier::readDossierFlag(QStringLiteral("B9"), false, recordFile);
-    p.nftn = dossier::readDossierFlag(QStringLiteral("ATCD_NFTN"), false, recordFile);
-    p.t21 = dossier::readDossierFlag(QStringLiteral("ATCD_T21"), false, recordFile);
+    p.tobacco = dossier::readDossierAnswer(QStringLiteral("TABAC"), recordFile);
+    p.diabetes = dossier::readDossierAnswer(QStringLiteral("ATCD_DIABETE"), recordFile);
+    p.folates = dossier::readDossierAnswer(QStringLiteral("B9"), recordFile);
+    p.nftn = dossier::readDossierAnswer(QStringLiteral("ATCD_NFTN"), recordFile);
+    p.t21 = dossier::readDossierAnswer(QStringLiteral("ATCD_T21"), recordFile);
     p.origin = originFromText(recordFile.text(kTriplo, QStringLiteral("ORIGINE"), QStringLiteral("0")));
     return p;
 }
 
+namespace {
+
+// An unanswered question writes nothing.
+void appendAnswer(QList<api_Profiles::IniValue>& out, const QString& section, const char* key, std::optional<bool> answer,
+                  QString (*text)(bool))
+{
+    if (answer)
+        out.append({section, QString::fromLatin1(key), text(*answer)});
+}
+
+QString flagAnswer(bool answer)
+{
+    return textforms::flagText(answer);
+}
+
+} // namespace
+
 QList<api_Profiles::IniValue> savedValues(const ConsentParameters& p)
 {
-    using textforms::flagText;
-    return {
-        {kTriplo, QStringLiteral("TABAC"), box(p.tobacco)},
-        {kDossier, QStringLiteral("ATCD_DIABETE"), flagText(p.diabetes)},
-        {kDossier, QStringLiteral("B9"), flagText(p.folates)},
-        {kDossier, QStringLiteral("ATCD_NFTN"), flagText(p.nftn)},
-        {kDossier, QStringLiteral("ATCD_T21"), flagText(p.t21)},
-        {kTriplo, QStringLiteral("ORIGINE"), originText(p.origin)},
-    };
+    QList<api_Profiles::IniValue> out;
+    appendAnswer(out, kTriplo, "TABAC", p.tobacco, box);
+    appendAnswer(out, kDossier, "ATCD_DIABETE", p.diabetes, flagAnswer);
+    appendAnswer(out, kDossier, "B9", p.folates, flagAnswer);
+    appendAnswer(out, kDossier, "ATCD_NFTN", p.nftn, flagAnswer);
+    appendAnswer(out, kDossier, "ATCD_T21", p.t21, flagAnswer);
+    out.append({kTriplo, QStringLiteral("ORIGINE"), originText(p.origin)});
+    return out;
 }
 
 QList<api_Profiles::IniValue> closingValues(const ConsentParameters& p)
 {
-    using textforms::flagText;
-    return {
-        {kDossier, QStringLiteral("ATCD_T21"), flagText(p.t21)},
-        {kDossier, QStringLiteral("ATCD_NFTN"), flagText(p.nftn)},
-        {kDossier, QStringLiteral("B9"), flagText(p.folates)},
-        {kDossier, QStringLiteral("ATCD_DIABETE"), flagText(p.diabetes)},
-        {kDossier, QStringLiteral("TABAC"), flagText(p.tobacco)},
-    };
+    QList<api_Profiles::IniValue> out;
+    appendAnswer(out, kDossier, "ATCD_T21", p.t21, flagAnswer);
+    appendAnswer(out, kDossier, "ATCD_NFTN", p.nftn, flagAnswer);
+    appendAnswer(out, kDossier, "B9", p.folates, flagAnswer);
+    appendAnswer(out, kDossier, "ATCD_DIABETE", p.diabetes, flagAnswer);
+    appendAnswer(out, kDossier, "TABAC", p.tobacco, flagAnswer);
+    return out;
 }
 
 } // namespace prescriptions

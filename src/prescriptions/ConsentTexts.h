@@ -1,7 +1,10 @@
 #pragma once
+#include <optional>
 // The informed consent for the triple test as plain values: every text of the sheet built from
 // the open pregnancy and the prescriber, and the parameters it reads from and writes to the
 // record file. The window only shows them and wires its options to ConsentParameters.
+#include "calendar/GestationalDates.h"
+#include "model/AdviceRules.h"
 #include "model/IniText.h"
 #include "platform/Ini.h"
 
@@ -13,13 +16,12 @@ struct PregnancySnapshot;
 
 namespace prescriptions {
 
-// The sampling window: weeks.days counts after the start of pregnancy, 12 weeks 1 day to
-// 15 weeks 6 days (14,1 to 17,6 weeks of amenorrhoea).
-struct SamplingWindow {
-    QDate first;
-    QDate last;
-};
+// The sampling window: the calendar's, 12 weeks to 15 weeks 6 days after the start of
+// pregnancy (14 to 17 weeks 6 days of amenorrhoea).
+using SamplingWindow = calendar::DateWindow;
 SamplingWindow samplingWindow(const QDate& startOfPregnancy);
+// The title's announce of that window: "A faire entre 14,0 et 17,6 semaines d'aménorhée".
+QString samplingTitle();
 // A date of the band: "05 oct. 2009" (two-digit day, French abbreviated month, year).
 QString bandDate(const QDate& d);
 // label_info_1: "Le test doit être pratiqué le matin à jeun entre le " ... " et le " ...
@@ -45,23 +47,28 @@ QString echoDdgLine(const QDate& startOfPregnancy);
 
 // Label_info_2, the heading of the consent block.
 QString consentHeading();
-// Label_cons_1, naming the prescriber.
-QString doctorStatement(const QString& prescriberName);
-// label_cons_2.
-QString patientStatement();
-// label_sign_1, dated with the main window's reference date.
-QString doctorSignature(const QDate& referenceDate);
+// Label_cons_1, naming the prescriber. With the 2018 pathway the statement cites today's
+// rules instead of the 1995 decree.
+QString doctorStatement(const QString& prescriberName,
+                        risktexts::AdviceRules rules = risktexts::AdviceRules::Historical);
+// label_cons_2. With the 2018 pathway: no outdated word, no detection rate of the triple test,
+// the pathway's thresholds (cell-free DNA from 1/1000 to 1/51, fetal karyotype from 1/50)
+// instead of the 1/250 threshold, and the karyotype as the diagnosis.
+QString patientStatement(risktexts::AdviceRules rules = risktexts::AdviceRules::Historical);
+// label_sign_1, dated with the day the sheet is signed.
+QString doctorSignature(const QDate& signingDay);
 // label_sign_2.
 QString patientSignature();
 
 // The laboratory's parameters of the sheet.
 enum class Origin { Caucasien = 0, Asiatique = 1, Autre = 2 };
 struct ConsentParameters {
-    bool diabetes = false;  // DOSSIER/ATCD_DIABETE
-    bool t21 = false;       // DOSSIER/ATCD_T21
-    bool tobacco = false;   // DOSSIER/TABAC (read), TRIPLO-TEST/TABAC and DOSSIER/TABAC (written)
-    bool folates = false;   // DOSSIER/B9
-    bool nftn = false;      // DOSSIER/ATCD_NFTN
+    // Empty until answered (here or in the medical record): the sheet then ticks neither option.
+    std::optional<bool> diabetes;  // DOSSIER/ATCD_DIABETE
+    std::optional<bool> t21;       // DOSSIER/ATCD_T21
+    std::optional<bool> tobacco;   // DOSSIER/TABAC (read), TRIPLO-TEST/TABAC and DOSSIER/TABAC (written)
+    std::optional<bool> folates;   // DOSSIER/B9
+    std::optional<bool> nftn;      // DOSSIER/ATCD_NFTN
     Origin origin = Origin::Caucasien; // TRIPLO-TEST/ORIGINE
 };
 // "1" Asiatique, "2" Autre, anything else Caucasien.

@@ -90,7 +90,7 @@ void HeaderEditor::reload()
     const QString config = m_record.configFolder();
     m_header = readHeader(config);
     m_block.show(m_header, true);
-    m_block.place->setText(placeAndDate(readPlace(config), textforms::dateText(m_record.snapshot().DT_DATE)));
+    m_block.place->setText(placeAndDate(readPlace(config), signingDateText()));
 }
 
 void HeaderEditor::open(bool modal)
@@ -130,7 +130,7 @@ void HeaderEditor::editLine(int line)
 
 void HeaderEditor::changePlace()
 {
-    const auto answer = askPlaceAndDate(m_record.configFolder(), textforms::dateText(m_record.snapshot().DT_DATE));
+    const auto answer = askPlaceAndDate(m_record.configFolder(), signingDateText());
     if (answer)
         m_block.place->setText(placeAndDate(answer->place, answer->date));
 }

@@ -158,7 +158,8 @@ SerologyAnswers PrescriptionCommands::serologyAnswers()
 {
     // The open record holds the medical record's answers as they stand.
     const dossier::DossierValues v = dossier::readDossier(m_record.record().view(), 0, clock_service::today());
-    return {!v.toxoplasmosisPositive, !v.rubellaPositive, !v.rhesusPositive};
+    // A serology not known to be positive is proposed; the agglutinins for a known negative rhesus.
+    return {v.toxoplasmosisPositive != true, v.rubellaPositive != true, v.rhesusPositive == false};
 }
 
 } // namespace prescriptions

@@ -149,13 +149,13 @@ void RequestSheet::openSheet()
     }
 
     const PregnancySnapshot s = m_record.snapshot();
-    m_block.place->setText(placeAndDate(readPlace(config), textforms::dateText(s.DT_DATE)));
+    m_chosenDate.clear();
+    showPlaceLine();
     if (m_patient)
         m_patient->setText(patientLine(s.TITRE, s.Nom, s.Prenom, s.dt_DDN, m_spec.comma));
     fillBody(s);
     // The sheet's date is stamped when it is printed: opening it writes nothing.
     m_generation = m_record.record().generation();
-    m_chosenDate.clear();
     if (!m_spec.pickList.isEmpty())
         fillRequestLines();
     m_lineEdits.loaded(requestLineValues(), m_generation);
@@ -240,7 +240,7 @@ void RequestSheet::closeEvent(QCloseEvent* event)
 
 void RequestSheet::changePlace()
 {
-    const auto answer = askPlaceAndDate(m_record.configFolder(), textforms::dateText(m_record.snapshot().DT_DATE));
+    const auto answer = askPlaceAndDate(m_record.configFolder(), signingDate());
     if (!answer)
         return;
     m_block.place->setText(placeAndDate(answer->place, answer->date));
@@ -259,8 +259,16 @@ void RequestSheet::setAidsHidden(bool hidden)
         setBoxed(box, !hidden);
 }
 
+void RequestSheet::showPlaceLine()
+{
+    m_block.place->setText(placeAndDate(readPlace(m_record.configFolder()), signingDate()));
+}
+
 void RequestSheet::print()
 {
+    // A sheet left open overnight is printed with the day it is printed.
+    if (m_chosenDate.isEmpty())
+        showPlaceLine();
     setAidsHidden(true);
     QString error;
     const printing::FormPrint result = printing::askAndPrintForm(m_page, windowTitle(), &error);
@@ -268,8 +276,12 @@ void RequestSheet::print()
     if (result == printing::FormPrint::Failed)
         prompts::msgBox(error, windowTitle(), prompts::Icon::Error);
     else if (result != printing::FormPrint::Cancelled)
-        writeRequest({{QStringLiteral("DATE"),
-                       m_chosenDate.isEmpty() ? textforms::dateText(clock_service::today()) : m_chosenDate}});
+        writeRequest({{QStringLiteral("DATE"), signingDate()}});
+}
+
+QString RequestSheet::signingDate() const
+{
+    return m_chosenDate.isEmpty() ? signingDateText() : m_chosenDate;
 }
 
 void RequestSheet::printSetUp()

@@ -85,6 +85,9 @@ protected:
     QList<api_Profiles::IniValue> requestLineValues() const;
     void putLinesIntoRecord();
 
+    // The date of the place line: the one confirmed with the place, else the day of printing.
+    QString signingDate() const;
+
     OpenRecord& record() { return m_record; }
     SheetNavigation& nav() { return m_nav; }
     const HeaderBlock& headerBlock() const { return m_block; }
@@ -92,6 +95,8 @@ protected:
 
 private:
     void fillRequestLines();
+    // The place line: the stored place, then the signing date.
+    void showPlaceLine();
     bool saveRequestLines();
     void setAidsHidden(bool hidden);
 

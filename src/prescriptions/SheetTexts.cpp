@@ -1,6 +1,7 @@
 #include "prescriptions/SheetTexts.h"
 
 #include "model/TextForms.h"
+#include "platform/Clock.h"
 
 namespace prescriptions {
 
@@ -34,6 +35,11 @@ QString patientLine(const QString& title, const QString& surname, const QString&
 QString placeAndDate(const QString& place, const QString& date)
 {
     return place + QStringLiteral(" le ") + date;
+}
+
+QString signingDateText()
+{
+    return textforms::dateText(clock_service::today());
 }
 
 } // namespace prescriptions

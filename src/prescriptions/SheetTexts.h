@@ -24,5 +24,7 @@ QString patientLine(const QString& title, const QString& surname, const QString&
 
 // Place + " le " + date text.
 QString placeAndDate(const QString& place, const QString& date);
+// The date a sheet is signed with: the day it is printed (today), dd/mm/yyyy.
+QString signingDateText();
 
 } // namespace prescriptions

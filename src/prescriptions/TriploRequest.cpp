@@ -156,7 +156,7 @@ void TriploRequest::fillBody(const PregnancySnapshot& s)
 void TriploRequest::changePlaceOnly()
 {
     if (const auto place = askPlace(record().configFolder()))
-        headerBlock().place->setText(placeAndDate(*place, textforms::dateText(record().snapshot().DT_DATE)));
+        headerBlock().place->setText(placeAndDate(*place, signingDate()));
 }
 
 void TriploRequest::toConsent()

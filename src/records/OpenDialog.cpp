@@ -155,7 +155,7 @@ void OpenDialog::editSelected()
 {
     const QString name = selectedName();
     if (!name.isEmpty())
-        desktop::service().openInTextEditor(paths::join(m_workFolder, name));
+        desktop::openText(paths::join(m_workFolder, name));
 }
 
 void OpenDialog::deleteSelected()

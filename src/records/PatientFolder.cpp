@@ -1,6 +1,7 @@
 #include "records/PatientFolder.h"
 
 #include "model/TextForms.h"
+#include "platform/FileChecks.h"
 #include "platform/FileWrites.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
@@ -38,6 +39,12 @@ PatientFolderResult runPatientFolderStep(const QString& dataFolder, const QStrin
         return result;
     }
     const QString data = paths::resolveCase(dataFolder);
+    // The data folder is the work folder's DATA: a link on the way may lead only inside it.
+    const QString workFolder = QFileInfo(QDir::cleanPath(data)).path();
+    if (const QString escape = filechecks::linkEscape(data, workFolder); !escape.isEmpty()) {
+        result.error = escape;
+        return result;
+    }
     if (!ensureFolder(data)) {
         result.error = cannotCreate(data);
         return result;
@@ -48,6 +55,10 @@ PatientFolderResult runPatientFolderStep(const QString& dataFolder, const QStrin
         return result;
     }
     const QString folder = paths::resolveCase(paths::join(data, name));
+    if (const QString escape = filechecks::linkEscape(folder, workFolder); !escape.isEmpty()) {
+        result.error = escape;
+        return result;
+    }
     if (!ensureFolder(folder)) {
         result.error = cannotCreate(folder);
         return result;

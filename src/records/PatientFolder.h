@@ -19,7 +19,8 @@ struct PatientFolderResult {
 // folder or drive makes the step fail), then writes IDENTITE/NOM, PRENOM, DATE_NAISS and
 // FICHIER/DATE (`now`) into the patient folder's _INDEX.INI. On failure `folder` and
 // `folderName` are empty and the caller leaves its caption and patient folder as they were.
-// A failed write of the index does not fail the step (INI writes are not reported); it shows
+// A link on the way from the work folder (the data folder's parent) that leads outside it fails
+// the step, naming the link. A failed write of the index does not fail the step (INI writes are not reported); it shows
 // in `indexWritten`.
 PatientFolderResult runPatientFolderStep(const QString& dataFolder, const QString& nom,
                                          const QString& prenom, const QDate& birthDate,

@@ -129,6 +129,33 @@ bool writeOutput(const QString& path, const QByteArray& bytes, std::FILE* err)
     return false;
 }
 
+bool writeAllOrNothing(const QList<std::pair<QString, QByteArray>>& outputs, std::FILE* err)
+{
+    // Every output is checked before the first is written, and a later failure puts back what
+    // the earlier ones replaced (or removes what they created).
+    for (const auto& [path, bytes] : outputs) {
+        if (const QString refusal = filechecks::writeRefusal(path); !refusal.isEmpty()) {
+            fail(err, QStringLiteral("impossible d'écrire %1 : %2").arg(path, refusal));
+            return false;
+        }
+    }
+    QList<std::pair<QString, std::optional<QByteArray>>> written;
+    for (const auto& [path, bytes] : outputs) {
+        const std::optional<QByteArray> earlier = QFileInfo::exists(path) ? filechecks::readRegularFile(path) : std::nullopt;
+        if (!writeOutput(path, bytes, err)) {
+            for (const auto& [done, before] : written) {
+                if (before)
+                    wholefile::write(done, *before);
+                else
+                    QFile::remove(done);
+            }
+            return false;
+        }
+        written.append({path, earlier});
+    }
+    return true;
+}
+
 // The defaults of a blank record first, then the record, each field's rules running as it is
 // set. The frames have no record path and no naming, so their rules write no file.
 void loadRecord(BatchRecord& record, const QString& path, std::FILE* err)
@@ -245,7 +272,7 @@ int run(const Request& request, std::FILE* out, std::FILE* err)
                 return OutputFailed;
             }
         }
-        if (!writeOutput(before, reports::htmlBeforeTripleTest(s), err) || !writeOutput(after, reports::htmlAfterTripleTest(s), err))
+        if (!writeAllOrNothing({{before, reports::htmlBeforeTripleTest(s)}, {after, reports::htmlAfterTripleTest(s)}}, err))
             return OutputFailed;
         say(out, printableLines({before, after}, QStringLiteral("\n")));
         return Success;

@@ -15,10 +15,13 @@
 // in case from an existing file is refused (exit code 3, nothing written). What is printed
 // (messages, paths, the text report) has its terminal control characters turned into "?".
 // Exit codes: see ExitCode.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace batch {
 
@@ -69,6 +72,9 @@ void fail(std::FILE* err, const QString& text);
 QString caseClash(const QString& path);
 // Writes the output in one step; false, with the reason on `err`, when it cannot.
 bool writeOutput(const QString& path, const QByteArray& bytes, std::FILE* err);
+// Writes every output or none: each is checked first, and when one fails those written before
+// it get their earlier content back (or are removed when they were new).
+bool writeAllOrNothing(const QList<std::pair<QString, QByteArray>>& outputs, std::FILE* err);
 // Loads the record file at `path` (found without regard to case) into `record` the way the
 // main window does: the defaults of a blank record, then the record, each field's rules running.
 // Questions are answered as by Escape and messages go to `err` meanwhile.

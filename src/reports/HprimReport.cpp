@@ -1,5 +1,7 @@
 #include "reports/HprimReport.h"
 
+#include "reports/ReportAdvice.h"
+
 #include "model/TextForms.h"
 #include "reports/ReportForms.h"
 
@@ -75,7 +77,7 @@ QStringList hprimLines(const ReportSnapshot& s)
         lines << QStringLiteral("-Rapport de vraisemblance du Triplo-Test par rapport a l'âge= ") + printForm(roundHalfEven(*rv, 2));
     lines << QString()
           << equals
-          << QStringLiteral("RISQUE INTEGRE POUR CETTE PATIENTE")
+          << integratedCaption(QStringLiteral("RISQUE INTEGRE POUR CETTE PATIENTE"))
           << QString()
           << integrated + s.rr_RI
           << integrated + s.rr_ri_1

@@ -1,8 +1,10 @@
 #include "reports/HtmlReport.h"
 
+#include "calendar/GestationalDates.h"
 #include "model/TextForms.h"
 #include "reports/ReportAdvice.h"
 #include "reports/ReportForms.h"
+#include "model/AdviceRules.h"
 #include "model/RiskTexts.h"
 
 #include <optional>
@@ -89,8 +91,8 @@ QStringList htmlBeforeTripleTestLines(const ReportSnapshot& s)
             + QStringLiteral("%) </B></TD>"),
         QStringLiteral("<TR><td colspan=2><HR></td></tr>"),
         QStringLiteral("<TR><TD>Date du Triplo Test</TD><TD>") + dateText(textforms::addMonths(ddg, 3))
-            + QStringLiteral(" (au plus tôt le ") + dateText(ddg.addDays(12 * 7)) + QStringLiteral(", au plus tard le ")
-            + dateText(ddg.addDays(15 * 7)) + QStringLiteral(")</TD>"),
+            + QStringLiteral(" (au plus tôt le ") + dateText(calendar::tripleTestWindow(ddg).first)
+            + QStringLiteral(", au plus tard le ") + dateText(calendar::tripleTestWindow(ddg).last) + QStringLiteral(")</TD>"),
         QStringLiteral("<TR><TD>Date de la Morphologie</TD><TD>A partir du ") + dateText(ddg.addDays(20 * 7)) + QStringLiteral("</TD>"),
         QStringLiteral("</TABLE>"),
         QStringLiteral("<HR><CENTER>"),
@@ -167,7 +169,8 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
     if (const auto rv = serumRatioText(s.RV_MS))
         lines << QStringLiteral("<TR><TD>Rapport de vraisemblance</TD><TD>") + *rv + QStringLiteral("</TD>");
     lines << QStringLiteral("<TR><td></td><td></td></tr>")
-          << QStringLiteral("<TR><TD bgcolor=silver>RISQUE INTEGRE DE TRISOMIE</TD><TD></TD>");
+          << QStringLiteral("<TR><TD bgcolor=silver>") + htmlEscaped(integratedCaption(QStringLiteral("RISQUE INTEGRE DE TRISOMIE")))
+                 + QStringLiteral("</TD><TD></TD>");
 
     const auto integrated = [](const QString& riskText, const QString& percent) {
         return QStringLiteral("<TR><TD bgcolor=silver></TD><TD><B>") + htmlEscaped(riskText) + QStringLiteral("(") + percent
@@ -182,7 +185,10 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
         lines << integrated(s.rr_ri_2, *atTripleTest);
 
     lines << QStringLiteral("</tr></TABLE>") << QStringLiteral("<CENTER>");
-    if (atTripleTest)
+    if (risktexts::adviceRules() == risktexts::AdviceRules::Pathway2018)
+        lines << QStringLiteral("<H3>RISQUE COMBINE DU LABORATOIRE POUR CETTE PATIENTE : 1/") + htmlEscaped(s.rr_MS)
+                     + QStringLiteral("</H3>");
+    else if (atTripleTest)
         lines << QStringLiteral("<H3>RISQUE INTEGRE POUR CETTE PATIENTE : ") + htmlEscaped(s.rr_ri_2) + QStringLiteral("</H3>");
     lines << htmlAdviceLines(kHistoricalAfter, adviceDenominator(s)) << QStringLiteral("</BODY></HTML>");
     return lines;

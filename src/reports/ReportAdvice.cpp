@@ -11,6 +11,10 @@ using risktexts::AdviceRules;
 
 long long adviceDenominator(const ReportSnapshot& s)
 {
+    // The 2018 pathway follows the laboratory's combined risk as entered: it already holds the
+    // nuchal translucency, which the integrated risk would count a second time.
+    if (risktexts::adviceRules() == AdviceRules::Pathway2018 && !s.markersNotDone && s.laboratoryDenominator > 0)
+        return s.laboratoryDenominator;
     if (!s.markersNotDone && s.integratedDenominator > 0)
         return std::llround(s.integratedDenominatorAtTripleTest > 0 ? s.integratedDenominatorAtTripleTest
                                                                     : s.integratedDenominator);
@@ -39,6 +43,13 @@ QStringList textAdviceLines(const ReportSnapshot& s)
     if (n <= 0)
         return {risktexts::pathwayRuleText()};
     return {QStringLiteral("Conseil : ") + risktexts::pathwayAdvice(n), risktexts::pathwayRuleText()};
+}
+
+QString integratedCaption(const QString& caption)
+{
+    if (risktexts::adviceRules() != AdviceRules::Pathway2018)
+        return caption;
+    return caption + QStringLiteral(" (") + risktexts::integratedMethodNote() + QStringLiteral(")");
 }
 
 } // namespace reports

@@ -7,8 +7,9 @@
 
 namespace reports {
 
-// The risk the advice follows: the integrated risk at the triple test, else at term; the nuchal
-// risk at term when the serum markers are not done or not entered. 0 when none is computed.
+// The risk the advice follows: with the 2018 pathway the laboratory's risk as entered; else the
+// integrated risk at the triple test, else at term; the nuchal risk at term when the serum
+// markers are not done or not entered. 0 when none is computed.
 long long adviceDenominator(const ReportSnapshot& s);
 // The HTML lines replacing `historicalLine` (kept as it is with the historical advice): the
 // pathway's advice for 1/n (when n is known) and its thresholds, closing what the historical
@@ -16,5 +17,8 @@ long long adviceDenominator(const ReportSnapshot& s);
 QStringList htmlAdviceLines(const QString& historicalLine, long long n);
 // The text report's advice line, with the 2018 pathway only.
 QStringList textAdviceLines(const ReportSnapshot& s);
+// The caption of an integrated risk: with the 2018 pathway, followed by the note that it is
+// the 2009 method and advises nothing.
+QString integratedCaption(const QString& caption);
 
 } // namespace reports

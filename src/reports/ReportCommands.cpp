@@ -3,6 +3,7 @@
 #include "core/CommandBinding.h"
 #include "core/OpenRecord.h"
 #include "platform/Desktop.h"
+#include "platform/FileChecks.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Print.h"
@@ -140,6 +141,10 @@ void ReportCommands::writeHtmlSheet(SheetBuilder sheet, NameBuilder fileName)
             return;
         }
     }
+    if (const QString escape = filechecks::linkEscape(state.patientFolder, state.workFolder); !escape.isEmpty()) {
+        prompts::msgBox(escape, kWriteFailedTitle, Icon::Error);
+        return;
+    }
     // An existing sheet whose name differs only by case is the same sheet.
     const QString path = paths::resolveCase(paths::join(state.patientFolder, fileName(name)));
     if (prompts::msgBox(path, QStringLiteral("FEUILLE A IMPRIMER ?"), Icon::Question, Buttons::OkCancel) != Answer::Ok)
@@ -170,7 +175,7 @@ void ReportCommands::exportHprim()
     if (!writeReport(path, reports::hprimFile(m_form.snapshot())))
         return;
     m_form.record().markClean();
-    desktop::service().openInTextEditor(path);
+    desktop::openText(path);
 }
 
 void ReportCommands::printForm()

@@ -32,13 +32,9 @@ QString oneLine(const QString& text)
 {
     QString line = text;
     for (QChar& c : line) {
-        switch (c.unicode()) {
-        case u'\r': case u'\n': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
             c = u' ';
-            break;
-        default:
-            break;
-        }
     }
     return line;
 }

@@ -18,7 +18,9 @@ QString percentText(double probability);
 inline const QString kMarkersNotDone = QStringLiteral("Marqueurs sériques non faits");
 
 // A line whatever the values in it hold: every line break inside (CR, LF, vertical tab, form
-// feed, the Unicode line and paragraph separators) becomes a blank.
+// feed, the Unicode line and paragraph separators) and every other control character (C0 with
+// the tab and the escape, DEL, C1) becomes a blank, so that no reader of the file or terminal
+// takes a value for a command.
 QString oneLine(const QString& text);
 
 // Lines as a file: each line made oneLine(), the last one included, ends with CR LF;

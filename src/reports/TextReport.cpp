@@ -34,7 +34,7 @@ QStringList textReportLines(const ReportSnapshot& s)
         QStringLiteral("Risque lié a la Nuque : ") + s.rr_CN,
         s.markersNotDone ? kMarkersNotDone : QStringLiteral("Risque du Triplo-Test : 1/") + s.rr_MS,
         kRule,
-        QStringLiteral("Risque Intégré : ") + (s.markersNotDone ? kMarkersNotDone : s.rr_RI),
+        integratedCaption(QStringLiteral("Risque Intégré")) + QStringLiteral(" : ") + (s.markersNotDone ? kMarkersNotDone : s.rr_RI),
         kRule,
     };
     return lines << textAdviceLines(s);

@@ -154,7 +154,9 @@ QString principleText()
                          "- le \"Parcours 2018 (ADNlc)\" : l'arrêté du 14 décembre 2018 (sous 1/1000, pas de test "
                          "complémentaire ; de 1/1000 à 1/51, ADNlc T21 ; à partir de 1/50, caryotype foetal, l'ADNlc restant "
                          "possible d'abord). Le risque combiné du premier trimestre rendu par le laboratoire inclut déjà la "
-                         "clarté nucale : il ne doit pas être multiplié une seconde fois par le LR de la nuque.");
+                         "clarté nucale : il ne doit pas être multiplié une seconde fois par le LR de la nuque. Avec ce parcours, le "
+                         "conseil suit le risque du laboratoire tel qu'il est saisi ; le risque intégré reste affiché, calculé "
+                         "selon la méthode de 2009, sans conseil.");
 }
 
 QString onlineHelpAddress()

@@ -64,6 +64,7 @@ PregnancySnapshot panelSnapshot(const RiskPanel& panel, const OpenRecord& record
 
     s.markersNotDone = w.chk_marqueurs_nonfaits->isChecked() && !v.serumFrameShown;
     s.rr_MS = w.rr_MS->text();
+    s.laboratoryDenominator = v.laboratoryDenominator;
     s.serumRisk = v.serumRisk;
     s.RV_MS = w.RV_MS->text();
     s.listLABOS = w.listLABOS->currentText();

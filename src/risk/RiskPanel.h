@@ -53,6 +53,7 @@ struct RiskValues {
     long long nuchalDenominator = 0;
 
     // Serum markers.
+    long long laboratoryDenominator = 0; // the laboratory's 1/N as entered (0 until one is)
     int32_t serumDenominator = 0;
     double serumRisk = 0;
     int32_t integratedTerm = 0;
@@ -134,6 +135,8 @@ struct RiskWidgets {
     QLineEdit* rr_RI = nullptr;
     QLineEdit* rr_ri_1 = nullptr;
     QLineEdit* rr_ri_2 = nullptr;
+    // Shown with the 2018 pathway: the integrated rows follow the 2009 method and advise nothing.
+    QLabel* label_RI_methode = nullptr;
 };
 
 class RiskPanel : public QWidget {

@@ -7,6 +7,7 @@
 #include "core/HeldWidth.h"
 #include "core/ListFiles.h"
 #include "core/WidgetProps.h"
+#include "model/AdviceRules.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -416,9 +417,13 @@ QWidget* RiskPanel::buildSerumArea()
     g->addWidget(caption(frame, QStringLiteral("Age Gestationnel"), m_w.Label_sa_TRI), 5, 2);
     g->addWidget(m_w.Label_sa_TRI, 5, 3);
 
-    g->addWidget(m_w.rr_RI, 6, 0, 1, 2);
-    g->addWidget(m_w.rr_ri_1, 6, 2, 1, 2);
-    g->addWidget(m_w.rr_ri_2, 6, 4, 1, 2);
+    m_w.label_RI_methode = makeLabel(frame, "label_RI_methode", QStringLiteral("Risque intégré : ") + risktexts::integratedMethodNote());
+    m_w.label_RI_methode->setWordWrap(true);
+    m_w.label_RI_methode->hide();
+    g->addWidget(m_w.label_RI_methode, 6, 0, 1, 6);
+    g->addWidget(m_w.rr_RI, 7, 0, 1, 2);
+    g->addWidget(m_w.rr_ri_1, 7, 2, 1, 2);
+    g->addWidget(m_w.rr_ri_2, 7, 4, 1, 2);
 
     frame->hide();
     orderTabs(m_w);

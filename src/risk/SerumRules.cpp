@@ -202,6 +202,7 @@ void RiskPanel::serumIntegration()
     }
     if (m_v.likelihoodRatio == 0)
         m_v.likelihoodRatio = 1; // no translucency measured yet
+    m_v.laboratoryDenominator = entry.n;
     const SerumResult r = integrateSerum(entry.n, m_v.historyIncrement, m_v.likelihoodRatio);
     m_v.serumRisk = r.serumRisk;
     m_v.serumDenominator = r.serumDenominator;
@@ -226,6 +227,7 @@ void RiskPanel::integratedRefresh()
         adviseFromNuchalRows();
         return;
     }
+    m_w.label_RI_methode->setVisible(adviceRules() == AdviceRules::Pathway2018);
     if (m_v.integratedTerm == 0)
         return;
     auto row = [this](const QLabel* source, QLineEdit* field, long long& held) {
@@ -242,6 +244,19 @@ void RiskPanel::integratedRefresh()
     const bool atUltrasound = row(m_w.label_sa_cn, m_w.rr_ri_1, m_v.integratedUltrasound);
     const bool atTripleTest = row(m_w.Label_sa_TRI, m_w.rr_ri_2, m_v.integratedTripleTest);
 
+    if (adviceRules() == AdviceRules::Pathway2018) {
+        // The laboratory's combined risk already holds the nuchal translucency: the advice
+        // follows it as entered; the integrated rows are shown, coloured, and advise nothing.
+        for (const auto& [field, n] : {std::pair{m_w.rr_RI, (long long)m_v.integratedTerm},
+                                       std::pair{m_w.rr_ri_1, m_v.integratedUltrasound},
+                                       std::pair{m_w.rr_ri_2, m_v.integratedTripleTest}})
+            if (n > 0)
+                applyBand(field, nuchalBand(n));
+        const long long n = m_v.laboratoryDenominator;
+        writeStatus(QStringLiteral("MSG"), pathwayAdvice(n));
+        Feux(feuxLevel(nuchalBand(n)));
+        return;
+    }
     auto adviseFrom = [this](QLineEdit* field, long long n) {
         const Band band = nuchalBand(n);
         applyBand(field, band);

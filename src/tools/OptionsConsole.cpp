@@ -132,7 +132,7 @@ QWidget* OptionsConsole::buildPathsTab()
             [this] { desktop::service().exploreFolder(m_record.state().workFolder); });
     auto* ini = button(QStringLiteral("Command3"), QStringLiteral("Ouvrir le Velmarine INI"), tab);
     connect(ini, &QPushButton::clicked, this,
-            [this] { desktop::service().openInTextEditor(m_record.state().appIniFile); });
+            [this] { desktop::openText(m_record.state().appIniFile); });
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(m_paths);
     for (QPushButton* b : {define, explore, ini})
@@ -150,7 +150,7 @@ QWidget* OptionsConsole::buildPatientTab()
     });
     auto* record = button(QStringLiteral("Command2"), QStringLiteral("&Ouvrir la fiche T21 du patient"), tab);
     connect(record, &QPushButton::clicked, this,
-            [this] { desktop::service().openInTextEditor(m_record.state().recordPath); });
+            [this] { desktop::openText(m_record.state().recordPath); });
     auto* folder = button(QStringLiteral("Command4"), QStringLiteral("Explorer le Dossier du Patioent"), tab);
     connect(folder, &QPushButton::clicked, this,
             [this] { desktop::service().exploreFolder(m_record.state().patientFolder); });
@@ -167,7 +167,7 @@ QWidget* OptionsConsole::buildPrescriptionsTab()
     m_prescriptions = grid(QStringLiteral("MSFlexGrid3"), 2000, tab);
     auto* edit = button(QStringLiteral("Command6"), QStringLiteral("Editer le fichier des entêtes d'Ordonnances"), tab);
     connect(edit, &QPushButton::clicked, this, [this] {
-        desktop::service().openInTextEditor(paths::join(m_record.state().configFolder, QStringLiteral("ENTETE.INI")));
+        desktop::openText(paths::join(m_record.state().configFolder, QStringLiteral("ENTETE.INI")));
     });
     // The header window belongs to the prescriptions: the button runs the main window's command.
     auto* headers = button(QStringLiteral("Command18"), QStringLiteral("Gérer les entêtes"), tab);
@@ -194,7 +194,7 @@ QWidget* OptionsConsole::buildProtectionTab()
     connect(m_records, &QListWidget::currentItemChanged, this, &OptionsConsole::showProtectionButtons);
     connect(m_records, &QListWidget::itemClicked, this, &OptionsConsole::showProtectionButtons);
     connect(m_records, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        desktop::service().openInTextEditor(paths::join(m_record.state().workFolder, item->text()));
+        desktop::openText(paths::join(m_record.state().workFolder, item->text()));
     });
 
     auto* all = button(QStringLiteral("Command7"), QStringLiteral("<< Tout protéger"), tab);
@@ -275,7 +275,7 @@ QWidget* OptionsConsole::buildListsTab()
         connect(b, &QPushButton::clicked, this, [this, fileName] {
             const QString path = listFilePath(m_record.state().configFolder, fileName);
             if (!path.isEmpty())
-                desktop::service().openInTextEditor(path);
+                desktop::openText(path);
         });
         layout->addWidget(b);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A print made as a PDF file (VELMARINE_PRINT_DIR), read back as paper shows it: its page
 // count and where its first page is inked. Only for tests that link Qt's PDF module.
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -33,6 +34,13 @@ inline PrintedPage readPrintedPage(const QString& pdfPath)
             if (qGray(out.image.pixel(x, y)) < 200)
                 out.inked |= QRect(x, y, 1, 1);
     return out;
+}
+
+// The one PDF a print wrote into `folder`, read back; not loaded when there is none or more.
+inline PrintedPage readPrintIn(const QString& folder)
+{
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    return pdfs.size() == 1 ? readPrintedPage(folder + QLatin1Char('/') + pdfs.first()) : PrintedPage();
 }
 
 } // namespace testsupport

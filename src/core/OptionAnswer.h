@@ -1,0 +1,13 @@
+#pragma once
+// A yes/no question asked with two options: answered yes, no, or not answered (neither ticked).
+#include <optional>
+
+class QRadioButton;
+
+namespace optionanswer {
+
+std::optional<bool> answer(const QRadioButton* yes, const QRadioButton* no);
+// Ticks the option of the answer; with none, clears both.
+void setAnswer(QRadioButton* yes, QRadioButton* no, std::optional<bool> answer);
+
+} // namespace optionanswer
