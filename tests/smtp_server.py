@@ -2,7 +2,7 @@
 """A real SMTP server for the mail tests (Debian's python3-aiosmtpd).
 
 Listens on 127.0.0.1 on a free port, offers STARTTLS with the given certificate, requires TLS
-before AUTH and accepts one user and password. Prints "PORT <n>" once it listens. Each message
+before AUTH and accepts one user and password (any other gets 535). Prints "PORT <n>" once it listens. Each message
 received is written to OUT (its bytes as the server got them after the DATA command) and
 OUT.env (envelope: sender, recipients, authenticated user, TLS), each file renamed into place
 whole. Ends when its standard input closes.
@@ -53,7 +53,8 @@ def main():
               and auth_data.password.decode() == args.password)
         if ok:
             session.accepted_login = args.user
-        return AuthResult(success=ok)
+        # Not "handled": the server itself answers a refusal with 535.
+        return AuthResult(success=ok, handled=False)
 
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)

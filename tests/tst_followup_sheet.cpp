@@ -53,6 +53,10 @@ private slots:
     void restoreGivesBack_data();
     void restoreGivesBack();
     void restoreRoundTrip();
+    void commentAsTyped_data();
+    void commentAsTyped();
+    void commentStoredBefore_data();
+    void commentStoredBefore();
     void summaryLostToFollowUp();
     void summaryWhole();
     void htmlPageEscapesTypedText();
@@ -88,11 +92,12 @@ void TestFollowUpSheet::storedSection()
 void TestFollowUpSheet::sectionOrder()
 {
     const QList<IniPair> pairs = sectionValues(julie());
-    QCOMPARE(pairs.size(), 1 + 16 + 2 + 16);
+    QCOMPARE(pairs.size(), 1 + 16 + 2 + 16 + 1);
     QCOMPARE(pairs.at(0).key, QStringLiteral("NOMBRE"));
     QCOMPARE(pairs.at(17).key, QStringLiteral("ACCOUCHEMENT_DATE"));
     QCOMPARE(pairs.at(19).key, QStringLiteral("DOSSIER"));
-    QCOMPARE(pairs.last().key, QStringLiteral("NOUVEAUNE PRENOM"));
+    QCOMPARE(pairs.at(34).key, QStringLiteral("NOUVEAUNE PRENOM"));
+    QCOMPARE(pairs.last().key, QStringLiteral("COMMENTAIRE TEXTE"));
 
     // A new sheet keeps its initial tag; "IA" has no character of its own; a comment's lines
     // are joined by bars.
@@ -176,6 +181,62 @@ void TestFollowUpSheet::restoreRoundTrip()
     QVERIFY(r.IC && (*r.IC)[0] && (*r.IC)[1]);
     QCOMPARE(r.NS, (QList<bool>{false, true, false, false, false}));
     QCOMPARE(r.NPrenom, QStringLiteral("Julie"));
+}
+
+// Every character typed in the comment comes back; COMMENTAIRE keeps the form every reader
+// knows (lines joined by bars).
+void TestFollowUpSheet::commentAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("commentaire");
+    QTest::addColumn<QString>("exact");
+    QTest::newRow("lines") << "ligne 1\nligne 2" << "ligne 1|ligne 2" << "";
+    QTest::newRow("backslash, no bar") << "C:\\temp\\" << "C:\\temp\\" << "";
+    QTest::newRow("bar") << "TA 12|8" << "TA 12|8" << "TA 12\\|8";
+    QTest::newRow("backslash bar") << "TA 12\\|8" << "TA 12\\|8" << "TA 12\\\\\\|8";
+    QTest::newRow("bar and lines") << "a|\nb\r\n|" << "a||b||" << "a\\||b|\\|";
+    QTest::newRow("backslash at a line end") << "a\\\n|b" << "a\\||b" << "a\\\\|\\|b";
+    QTest::newRow("bar alone") << "|" << "|" << "\\|";
+}
+
+void TestFollowUpSheet::commentAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, commentaire);
+    QFETCH(QString, exact);
+    SuiviFields f;
+    f.note = typed;
+    const QList<IniPair> pairs = sectionValues(f);
+    QCOMPARE(valueOf(pairs, QStringLiteral("COMMENTAIRE")), commentaire);
+    QCOMPARE(valueOf(pairs, QStringLiteral("COMMENTAIRE TEXTE")), exact);
+    QString expected = typed;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(restoreFrom(storedValues(f), exact).note, expected);
+}
+
+// Comments stored without the exact form read as they always did; an exact form that no longer
+// agrees with COMMENTAIRE (changed by a program that knows only COMMENTAIRE) is not used.
+void TestFollowUpSheet::commentStoredBefore_data()
+{
+    QTest::addColumn<QString>("commentaire");
+    QTest::addColumn<QString>("exact");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("bars") << "a|b" << "" << "a\nb";
+    QTest::newRow("backslash bar") << "a\\|b" << "" << "a\\\nb";
+    QTest::newRow("two backslashes") << "a\\\\b" << "" << "a\\\\b";
+    QTest::newRow("exact agrees") << "a|b" << "a\\|b" << "a|b";
+    QTest::newRow("exact out of date") << "a|c" << "a\\|b" << "a\nc";
+    QTest::newRow("unknown escape kept") << "a\\x|" << "a\\x\\|" << "a\\x|";
+}
+
+void TestFollowUpSheet::commentStoredBefore()
+{
+    QFETCH(QString, commentaire);
+    QFETCH(QString, exact);
+    QFETCH(QString, note);
+    QStringList values(16);
+    values[14] = commentaire;
+    QCOMPARE(restoreFrom(values, exact).note, note);
 }
 
 void TestFollowUpSheet::summaryLostToFollowUp()

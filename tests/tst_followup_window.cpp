@@ -1,7 +1,8 @@
 // The follow-up sheet, the mail window and the sending window in the real program: the sheet
 // stored and restored through its clicks, its lists, and e-mails sent to a real SMTP server
-// (aiosmtpd with STARTTLS and AUTH), to a scripted server that refuses the recipient, and to a
-// server that never answers.
+// (aiosmtpd with STARTTLS and AUTH, which also refuses a wrong password), and to scripted
+// servers: one that accepts, with or without 8BITMIME, one that refuses the recipient, one that
+// drops the connection after the data, and one that never answers.
 #include "PrintedPage.h"
 #include "ReadyProgram.h"
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 #include "followup/FollowUpWindow.h"
 #include "followup/MailMessage.h"
 #include "followup/MailWindow.h"
+#include "followup/PasswordStore.h"
 #include "followup/Sending.h"
 #include "mainwindow/Form1.h"
 #include "platform/Ini.h"
@@ -71,6 +73,14 @@ FollowUpWindow* openSheet(ReadyProgram& p, Form1& form)
     return form.findChild<FollowUpWindow*>();
 }
 
+// Types a text as the keyboard does, accented letters included (QTest::keyClicks takes ASCII
+// only).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // The values of the sheet as the screen shows them: the stored values without the group tags.
 QStringList screenValues(const followup::SuiviFields& f)
 {
@@ -101,17 +111,20 @@ void setAddresses(const QString& appIni, const QStringList& recipients, int inde
     api_Profiles::writeIniValues(v, appIni);
 }
 
-// A scripted SMTP server inside the test: greets with a multi-line reply sent in two pieces,
-// answers EHLO with a multi-line reply cut in the middle of a line, accepts MAIL FROM and
-// refuses the recipient with 550; or, when silent, accepts the connection and never answers.
+// A scripted SMTP server inside the test. Greets with a multi-line reply sent in two pieces and
+// answers EHLO with a multi-line reply cut in the middle of a line; then, by its mode: refuses
+// the recipient with 550; accepts the message (offering 8BITMIME or not); drops the connection
+// once the data is in, without a reply; or, when silent, accepts the connection and never
+// answers.
 class ScriptedServer : public QObject {
 public:
-    explicit ScriptedServer(bool silent) : m_silent(silent)
+    enum class Mode { RefuseRecipient, Accept, AcceptWithout8Bit, DropAfterData, Silent };
+    explicit ScriptedServer(Mode mode) : m_mode(mode)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             m_socket = m_server.nextPendingConnection();
-            if (m_silent)
+            if (m_mode == Mode::Silent)
                 return;
             connect(m_socket, &QTcpSocket::readyRead, this, [this] { onRead(); });
             sendInPieces({"220-scripted\r\n220 pr", "et\r\n"});
@@ -119,7 +132,8 @@ public:
     }
     quint16 port() const { return m_server.serverPort(); }
     QTcpSocket* socket() const { return m_socket; }
-    QStringList received;
+    QStringList received; // the command lines
+    QByteArray data;      // the message after DATA, up to the end-of-data line
 
 private:
     void sendInPieces(QList<QByteArray> pieces)
@@ -138,22 +152,81 @@ private:
         while (m_buffer.contains("\r\n")) {
             const QByteArray line = m_buffer.left(m_buffer.indexOf("\r\n"));
             m_buffer.remove(0, line.size() + 2);
+            if (m_inData) {
+                if (line == ".") {
+                    m_inData = false;
+                    if (m_mode == Mode::DropAfterData) {
+                        m_socket->disconnectFromHost();
+                        return;
+                    }
+                    sendInPieces({"250 2.0.0 Ok: queued\r\n"});
+                } else {
+                    data += line + "\r\n";
+                }
+                continue;
+            }
             received.append(QString::fromLatin1(line));
             if (line.startsWith("EHLO"))
-                sendInPieces({"250-scripted\r\n250-SIZE 10", "00\r\n250 HELP\r\n"});
+                sendInPieces({m_mode == Mode::Accept ? "250-scripted\r\n250-8BIT" : "250-scripted\r\n250-SIZE 10",
+                              m_mode == Mode::Accept ? "MIME\r\n250 HELP\r\n" : "00\r\n250 HELP\r\n"});
             else if (line.startsWith("MAIL FROM"))
                 sendInPieces({"250 2.1.0 Ok\r\n"});
             else if (line.startsWith("RCPT TO"))
-                sendInPieces({"550 5.1.1 <labo@bio.test>: Recipient address rejected\r\n"});
-            else
+                sendInPieces({m_mode == Mode::RefuseRecipient ? "550 5.1.1 <labo@bio.test>: Recipient address rejected\r\n"
+                                                              : "250 2.1.5 Ok\r\n"});
+            else if (line == "DATA" && m_mode != Mode::RefuseRecipient) {
+                m_inData = true;
+                sendInPieces({"354 End data with <CR><LF>.<CR><LF>\r\n"});
+            } else if (line == "QUIT") {
+                sendInPieces({"221 2.0.0 Bye\r\n"});
+                m_socket->disconnectFromHost();
+            } else
                 sendInPieces({"500 unexpected\r\n"});
         }
     }
     QTcpServer m_server;
     QTcpSocket* m_socket = nullptr;
     QByteArray m_buffer;
-    bool m_silent;
+    Mode m_mode;
+    bool m_inData = false;
 };
+
+// The desktop's secret store in memory, with what was asked of it.
+class MemoryStore : public followup::passwords::Store {
+public:
+    MemoryStore() { followup::passwords::install(this); }
+    ~MemoryStore() override { followup::passwords::install(nullptr); }
+    void read(QObject* context, const QString& key, std::function<void(const QString&)> done) override
+    {
+        log.append(QStringLiteral("read ") + key);
+        const QString value = passwords.value(key);
+        QTimer::singleShot(0, context, [done, value] { done(value); });
+    }
+    void write(QObject* context, const QString& key, const QString& password, std::function<void(bool)> done) override
+    {
+        log.append(QStringLiteral("write ") + key + QLatin1Char(' ') + password);
+        passwords.insert(key, password);
+        QTimer::singleShot(0, context, [done] { done(true); });
+    }
+    void remove(QObject*, const QString& key) override
+    {
+        log.append(QStringLiteral("remove ") + key);
+        passwords.remove(key);
+    }
+    QHash<QString, QString> passwords;
+    QStringList log;
+};
+
+// A mail window over the given account, its message typed, ready to send.
+MailWindow* mailWindow(ReadyProgram& p, quint16 port)
+{
+    setMailAccount(QStringLiteral("127.0.0.1"), port, {});
+    setAddresses(p.appIni(), {QStringLiteral("labo@bio.test")}, 0);
+    auto* mail = new MailWindow(p.appIni(), nullptr);
+    mail->open();
+    mail->setMessage(QStringLiteral("abc"));
+    return mail;
+}
 
 bool hasAiosmtpd()
 {
@@ -162,6 +235,75 @@ bool hasAiosmtpd()
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The aiosmtpd server of tests/smtp_server.py with a certificate of its own, trusted by the
+// test when `trusted`: STARTTLS, then AUTH for the user "moi" with the password "s3cret".
+class RealServer {
+public:
+    explicit RealServer(bool trusted) : m_trusted(trusted) {}
+    ~RealServer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(10000))
+                m_process.kill();
+        }
+        if (m_changedCa) {
+            QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+            c.setCaCertificates(m_savedCa);
+            QSslConfiguration::setDefaultConfiguration(c);
+        }
+    }
+    // Empty when the server runs; otherwise why it could not.
+    QString start()
+    {
+        if (!hasAiosmtpd())
+            return QStringLiteral("/usr/bin/python3 lacks aiosmtpd (Debian package python3-aiosmtpd)");
+        const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
+        const QString key = m_dir.filePath(QStringLiteral("key.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            return QStringLiteral("openssl could not make the test certificate");
+        // The test's own authority is trusted for this run, beside the system's.
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        m_savedCa = ssl.caCertificates();
+        m_changedCa = true;
+        if (m_trusted)
+            ssl.addCaCertificates(cert);
+        QSslConfiguration::setDefaultConfiguration(ssl);
+        m_process.start(kPython, {testsupport::sourcePath(QStringLiteral("tests/smtp_server.py")), QStringLiteral("--cert"),
+                                  cert, QStringLiteral("--key"), key, QStringLiteral("--out"), out(),
+                                  QStringLiteral("--user"), QStringLiteral("moi"), QStringLiteral("--password"),
+                                  QStringLiteral("s3cret")});
+        if (!m_process.waitForStarted())
+            return QStringLiteral("the server did not start");
+        return {};
+    }
+    // The port, once the server printed it; 0 before.
+    int port()
+    {
+        if (m_port == 0 && m_process.canReadLine()) {
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line.startsWith("PORT "))
+                m_port = line.mid(5).toInt();
+        }
+        return m_port;
+    }
+    QString out() const { return m_dir.filePath(QStringLiteral("received.eml")); }
+
+private:
+    bool m_trusted;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QList<QSslCertificate> m_savedCa;
+    bool m_changedCa = false;
+    int m_port = 0;
+};
+
 } // namespace
 
 class TestFollowUpWindow : public QObject {
@@ -169,16 +311,29 @@ class TestFollowUpWindow : public QObject {
 private slots:
     void initTestCase();
     void storedByClicksRestoresToTheSameScreen();
+    void commentComesBackAsTyped();
     void lostToFollowUp_data();
     void lostToFollowUp();
     void listsAndFirstNames();
     void htmlPageOnClipboard();
     void rightToolbarClipAndPrint();
     void mailWindowKeepsItsSettings();
+    void signatureKeepsItsBars();
     void untouchedMessageRefused();
     void sentToRealServer_data();
     void sentToRealServer();
+    void refusedPasswordAskedAgain();
+    void refusedPasswordNotKept();
     void recipientRefusedByScriptedServer();
+    void headerAndBodyAsTheServerTakesThem_data();
+    void headerAndBodyAsTheServerTakesThem();
+    void connectionLostAfterTheData();
+    void encryptionRequired_data();
+    void encryptionRequired();
+    void accountSettingsAskForEncryption_data();
+    void accountSettingsAskForEncryption();
+    void silentServerTimesOut();
+    void programClosedDuringASend();
     void silentServerCancelled();
     void unsafeAddressRefusedBeforeConnecting();
 };
@@ -257,6 +412,35 @@ void TestFollowUpWindow::storedByClicksRestoresToTheSameScreen()
     form.action(QStringLiteral("mnuNEW"))->trigger();
     QTRY_VERIFY(!form.findChild<FollowUpWindow*>());
     QCOMPARE(readBytes(file), stored);
+}
+
+// Every character typed in the comment comes back after the sheet is saved and opened again.
+void TestFollowUpWindow::commentComesBackAsTyped()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    FollowUpWindow* sheet = openSheet(p, form);
+    QVERIFY(sheet);
+    child<QCheckBox>(sheet, "c_perdue")->click();
+    auto* note = child<QPlainTextEdit>(sheet, "txtNOTE");
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("TA 12|8"));
+    QTest::keyClick(note, Qt::Key_Return);
+    QTest::keyClicks(note, QStringLiteral("TA 12\\|8 \\ fin|"));
+    const QString typed = QStringLiteral("TA 12|8\nTA 12\\|8 \\ fin|");
+    QCOMPARE(note->toPlainText(), typed);
+    sheet->command(QStringLiteral("mnuSAVE"))->trigger();
+    // The form every reader of the section knows stays as it was.
+    QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("COMMENTAIRE"), form.state().recordFile),
+             QStringLiteral("TA 12|8|TA 12\\|8 \\ fin|"));
+    sheet->command(QStringLiteral("mnuZORVEL"))->trigger();
+    QTRY_VERIFY(!form.findChild<FollowUpWindow*>());
+    form.action(QStringLiteral("mnuSUIVI"))->trigger();
+    FollowUpWindow* again = form.findChild<FollowUpWindow*>();
+    QVERIFY(again);
+    QCOMPARE(child<QPlainTextEdit>(again, "txtNOTE")->toPlainText(), typed);
+    QVERIFY(!again->isModified());
+    QVERIFY(p.prompts->failures().isEmpty());
 }
 
 void TestFollowUpWindow::lostToFollowUp_data()
@@ -398,6 +582,8 @@ void TestFollowUpWindow::rightToolbarClipAndPrint()
     QCOMPARE(p.prompts->records().at(3).title, QStringLiteral("Les données de suivi ont été modifiées"));
     QVERIFY(form.isVisible());
     QVERIFY(!api_Profiles::findIni(QStringLiteral("FICHE SUIVI"), QStringLiteral("NOMBRE"), form.state().recordFile));
+    // Nor is anything of the sheet left in the record.
+    QVERIFY(!form.isModified());
     QVERIFY(p.prompts->failures().isEmpty());
 }
 
@@ -429,6 +615,29 @@ void TestFollowUpWindow::mailWindowKeepsItsSettings()
     QVERIFY(p.prompts->failures().isEmpty());
 }
 
+// A bar typed in the signature comes back as typed; SIGNATURE keeps its lines joined by bars.
+void TestFollowUpWindow::signatureKeepsItsBars()
+{
+    ReadyProgram p(false);
+    setMailAccount(QStringLiteral("smtp.test"), 25, {});
+    setAddresses(p.appIni(), {QStringLiteral("a@labo.test")}, 0);
+    QPointer<MailWindow> mail = new MailWindow(p.appIni(), nullptr);
+    mail->open();
+    auto* signature = child<QPlainTextEdit>(mail, "txtSignature");
+    signature->clear();
+    signature->setFocus();
+    QTest::keyClicks(signature, QStringLiteral("Dr A | Cabinet B"));
+    QTest::keyClick(signature, Qt::Key_Return);
+    QTest::keyClicks(signature, QStringLiteral("Lyon"));
+    mail->command(QStringLiteral("mnuQUIT"))->trigger();
+    QTRY_VERIFY(!mail);
+    QCOMPARE(ini(QStringLiteral("MESSAGERIE"), QStringLiteral("SIGNATURE"), p.appIni()), QStringLiteral("Dr A | Cabinet B|Lyon"));
+    MailWindow again(p.appIni(), nullptr);
+    again.open();
+    QCOMPARE(child<QPlainTextEdit>(&again, "txtSignature")->toPlainText(), QStringLiteral("Dr A | Cabinet B\nLyon"));
+    QVERIFY(p.prompts->failures().isEmpty());
+}
+
 void TestFollowUpWindow::untouchedMessageRefused()
 {
     ReadyProgram p(false);
@@ -457,50 +666,16 @@ void TestFollowUpWindow::sentToRealServer_data()
 void TestFollowUpWindow::sentToRealServer()
 {
     QFETCH(bool, trusted);
-    if (!hasAiosmtpd())
-        QSKIP("/usr/bin/python3 lacks aiosmtpd (Debian package python3-aiosmtpd)");
-    QTemporaryDir dir;
-    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
-    const QString key = dir.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-        QSKIP("openssl could not make the test certificate");
-
-    // The test's own authority is trusted for this run, beside the system's.
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    const QList<QSslCertificate> saved = ssl.caCertificates();
-    if (trusted)
-        ssl.addCaCertificates(cert);
-    QSslConfiguration::setDefaultConfiguration(ssl);
-    auto restoreCa = qScopeGuard([saved] {
-        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
-        c.setCaCertificates(saved);
-        QSslConfiguration::setDefaultConfiguration(c);
-    });
-
-    const QString out = dir.filePath(QStringLiteral("received.eml"));
-    QProcess server;
-    server.start(kPython, {testsupport::sourcePath(QStringLiteral("tests/smtp_server.py")), QStringLiteral("--cert"), cert,
-                           QStringLiteral("--key"), key, QStringLiteral("--out"), out, QStringLiteral("--user"),
-                           QStringLiteral("moi"), QStringLiteral("--password"), QStringLiteral("s3cret")});
-    QVERIFY(server.waitForStarted());
-    auto stopServer = qScopeGuard([&server] {
-        server.closeWriteChannel();
-        if (!server.waitForFinished(10000))
-            server.kill();
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 30000);
-    const QByteArray portLine = server.readLine().trimmed();
-    QVERIFY2(portLine.startsWith("PORT "), portLine.constData());
-    const int port = portLine.mid(5).toInt();
+    RealServer server(trusted);
+    if (const QString why = server.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(server.port() > 0, 30000);
+    const QString out = server.out();
 
     ReadyProgram p(false, QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
-    setMailAccount(QStringLiteral("localhost"), port, QStringLiteral("moi"));
+    MemoryStore store;
+    setMailAccount(QStringLiteral("localhost"), server.port(), QStringLiteral("moi"));
+    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("DR DUPRÉ"));
     setAddresses(p.appIni(), {QStringLiteral("labo@bio.test")}, 0);
     Form1 form;
     FollowUpWindow* sheet = openSheet(p, form);
@@ -510,26 +685,33 @@ void TestFollowUpWindow::sentToRealServer()
     const QString summary = sheet->texteSUIVI();
 
     p.prompts->queue(QStringLiteral("ok"));           // the message shown before sending
-    p.prompts->queueText(QStringLiteral("s3cret"));   // no secret store: the password is asked
+    p.prompts->queueText(QStringLiteral("s3cret"));   // nothing stored yet: the password is asked
     p.prompts->queue(QStringLiteral("ok"));           // "Le message a été transmis.", or the TLS error
     sheet->command(QStringLiteral("mnuMAIL"))->trigger();
     QPointer<MailWindow> mail = sheet->mailWindow();
     QVERIFY(mail);
-    QCOMPARE(child<QLineEdit>(mail, "txtObjet")->text(), QStringLiteral("[T21] ") + child<QLabel>(sheet, "NOM")->text());
+    // The subject box holds the subject sent.
+    auto* objet = child<QLineEdit>(mail, "txtObjet");
+    QCOMPARE(objet->text(), QStringLiteral("[Suivi de Triplo Test] - ") + followup::kSenderName + QStringLiteral(" - 05/03/2026"));
+    objet->selectAll();
+    typeText(objet, QStringLiteral("Suivi de Mme Lévêque"));
     mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
     if (!trusted) {
         // The certificate fails the check: the socket's error is shown, nothing of the message
-        // nor the password leaves, and the user cancels.
+        // nor the password leaves, and the user cancels, told that nothing was sent.
         QTRY_COMPARE_WITH_TIMEOUT(p.prompts->records().size(), 3, 60000);
         QCOMPARE(p.prompts->records().at(2).title, QStringLiteral("Envoi de la fiche"));
         QCOMPARE(p.prompts->records().at(2).icon, prompts::Icon::Error);
+        QVERIFY(p.prompts->records().at(2).text.endsWith(QStringLiteral("\r\n\r\nRien n'a été envoyé.")));
         QVERIFY(mail && mail->sending());
         QCOMPARE(mail->sending()->state(), 3);
         p.prompts->queue(QStringLiteral("yes"));
         child<QPushButton>(mail->sending(), "cmdCancel")->click();
         QTRY_VERIFY(!mail);
+        QCOMPARE(p.prompts->records().at(3).text, QStringLiteral("Annuler l'envoi du message ?\r\nRien n'a encore été envoyé."));
         QVERIFY(p.prompts->failures().isEmpty());
         QVERIFY(!QFile::exists(out));
+        QVERIFY(store.passwords.isEmpty());
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(!mail, 60000);
@@ -540,48 +722,105 @@ void TestFollowUpWindow::sentToRealServer()
     QTRY_VERIFY(QFile::exists(out + QStringLiteral(".env")));
 
     followup::MailInput in;
+    in.subject = QStringLiteral("Suivi de Mme Lévêque");
     in.from = in.replyTo = QStringLiteral("moi@cabinet.test");
     in.to = QStringLiteral("labo@bio.test");
     in.cc = QStringLiteral("copie@cabinet.test");
-    in.doctor = ApiRegKey::read(QStringLiteral("MEDECIN_NOM"), QStringLiteral("DR X."));
+    in.doctor = QStringLiteral("DR DUPRÉ");
     in.body = followup::mailBody(summary, QStringLiteral("Dr Lévêque\nMaternité"));
-    in.today = QDate(2026, 3, 5);
     const QByteArray received = readBytes(out);
     QCOMPARE(received, followup::buildMessage(in) + "\r\n");
-    QVERIFY(received.contains("\r\nSubject: [Suivi de Triplo Test] - " + followup::kSenderName.toLatin1() + " - 05/03/2026\r\n"));
+    QVERIFY(received.contains("\r\nSubject: =?UTF-8?Q?Suivi_de_Mme_L=C3=A9v=C3=AAque?=\r\n"));
+    QVERIFY(received.contains("\r\nTo: =?UTF-8?Q?DR_DUPR=C3=89?= <labo@bio.test>\r\n"));
     QVERIFY(received.contains("\r\nContent-Type: text/plain; charset=windows-1252\r\n"));
     QVERIFY(received.contains("\xbb Suites simples.\r\n.\r\n.fin\r\n"));
     QVERIFY(received.contains("Dr L\xe9v\xeaque\r\nMaternit\xe9\r\n"));
     QCOMPARE(readBytes(out + QStringLiteral(".env")),
              QByteArray("FROM moi@cabinet.test\nTO labo@bio.test copie@cabinet.test\nAUTH moi\nTLS yes\n"));
-    // Once the mail window is gone the sheet is saved.
+    // The password accepted is kept; once the mail window is gone the sheet is saved.
+    QCOMPARE(store.passwords.value(QStringLiteral("smtp:moi@localhost")), QStringLiteral("s3cret"));
     QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("DOSSIER"), form.state().recordFile),
              QStringLiteral("OK|0|"));
 }
 
-void TestFollowUpWindow::recipientRefusedByScriptedServer()
+// A stored password the server refuses is taken out of the store and asked for again; the new
+// one is kept once the server accepted it.
+void TestFollowUpWindow::refusedPasswordAskedAgain()
 {
-    ScriptedServer server(false);
+    RealServer server(true);
+    if (const QString why = server.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(server.port() > 0, 30000);
     ReadyProgram p(false);
-    setMailAccount(QStringLiteral("127.0.0.1"), server.port(), {});
+    MemoryStore store;
+    const QString key = QStringLiteral("smtp:moi@localhost");
+    store.passwords.insert(key, QStringLiteral("ancien"));
+    setMailAccount(QStringLiteral("localhost"), server.port(), QStringLiteral("moi"));
     setAddresses(p.appIni(), {QStringLiteral("labo@bio.test")}, 0);
-    auto* mail = new MailWindow(p.appIni(), nullptr);
-    QPointer<MailWindow> guard(mail);
+    QPointer<MailWindow> mail = new MailWindow(p.appIni(), nullptr);
     mail->open();
     mail->setMessage(QStringLiteral("abc"));
+    p.prompts->queue(QStringLiteral("ok"));           // the message
+    p.prompts->queue(QStringLiteral("ok"));           // the refusal
+    p.prompts->queueText(QStringLiteral("s3cret"));   // asked again
+    p.prompts->queue(QStringLiteral("ok"));           // "Le message a été transmis."
+    mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!mail, 60000);
+    QVERIFY(p.prompts->failures().isEmpty());
+    const QList<prompts::PromptRecord>& r = p.prompts->records();
+    QCOMPARE(r.size(), 4);
+    QCOMPARE(r.at(1).text, QStringLiteral("Le serveur a refusé l'identifiant ou le mot de passe : rien n'a été envoyé."));
+    QCOMPARE(r.at(2).title, QStringLiteral("MOT DE PASSE DE LA MESSAGERIE"));
+    QCOMPARE(r.at(3).text, QStringLiteral("Le message a été transmis."));
+    QCOMPARE(store.log, (QStringList{QStringLiteral("read ") + key, QStringLiteral("remove ") + key,
+                                     QStringLiteral("write ") + key + QStringLiteral(" s3cret")}));
+    QTRY_VERIFY(QFile::exists(server.out() + QStringLiteral(".env")));
+}
+
+// A password refused again and again is never kept; cancelling the question ends the send.
+void TestFollowUpWindow::refusedPasswordNotKept()
+{
+    RealServer server(true);
+    if (const QString why = server.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(server.port() > 0, 30000);
+    ReadyProgram p(false);
+    MemoryStore store;
+    setMailAccount(QStringLiteral("localhost"), server.port(), QStringLiteral("moi"));
+    setAddresses(p.appIni(), {QStringLiteral("labo@bio.test")}, 0);
+    QPointer<MailWindow> mail = new MailWindow(p.appIni(), nullptr);
+    mail->open();
+    mail->setMessage(QStringLiteral("abc"));
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queueText(QStringLiteral("faux"));
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queueText(QStringLiteral("encore faux"));
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queue(QStringLiteral("cancel"));
+    mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!mail, 60000);
+    QVERIFY(p.prompts->failures().isEmpty());
+    QCOMPARE(p.prompts->records().size(), 6);
+    QVERIFY(store.passwords.isEmpty());
+    QVERIFY(!QFile::exists(server.out()));
+}
+
+void TestFollowUpWindow::recipientRefusedByScriptedServer()
+{
+    ScriptedServer server(ScriptedServer::Mode::RefuseRecipient);
+    ReadyProgram p(false);
+    QPointer<MailWindow> guard = mailWindow(p, server.port());
     p.prompts->queue(QStringLiteral("ok")); // the message
     p.prompts->queue(QStringLiteral("ok")); // the transmission error
-    p.prompts->queue(QStringLiteral("ok")); // the warning
-    mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    guard->command(QStringLiteral("mnuFILE_SEND"))->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!guard, 30000);
     QVERIFY(p.prompts->failures().isEmpty());
     const QList<prompts::PromptRecord>& r = p.prompts->records();
-    QCOMPARE(r.size(), 3);
+    QCOMPARE(r.size(), 2);
     QCOMPARE(r.at(1).title, QStringLiteral("Erreur de transmission"));
     QCOMPARE(r.at(1).text, QStringLiteral("Merci de noter la ligne suivante et de la montrer à l'administrateur réseau:\r\n\r\n"
-                                          "550 5.1.1 <labo@bio.test>: Recipient address rejected"));
-    QCOMPARE(r.at(2).icon, prompts::Icon::Warning);
-    QVERIFY(r.at(2).text.startsWith(QStringLiteral("L'application va devoir se fermer.")));
+                                          "550 5.1.1 <labo@bio.test>: Recipient address rejected\r\n\r\n"
+                                          "Rien n'a été envoyé."));
     // The split greeting and EHLO replies were each read whole: one EHLO, and nothing after
     // the refused recipient.
     QCOMPARE(server.received, (QStringList{QStringLiteral("EHLO ") + QHostInfo::localHostName(),
@@ -589,19 +828,226 @@ void TestFollowUpWindow::recipientRefusedByScriptedServer()
                                            QStringLiteral("RCPT TO:<labo@bio.test>")}));
 }
 
-void TestFollowUpWindow::silentServerCancelled()
+// The header's texts encoded, and the body 8-bit when the server offers 8BITMIME,
+// quoted-printable otherwise.
+void TestFollowUpWindow::headerAndBodyAsTheServerTakesThem_data()
 {
-    ScriptedServer server(true);
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("mailFrom");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::newRow("8BITMIME") << int(ScriptedServer::Mode::Accept) << "MAIL FROM:<moi@cabinet.test> BODY=8BITMIME"
+                              << QByteArray("8bit") << QByteArray("Dr L\xe9v\xeaque\r\nMaternit\xe9\r\n");
+    QTest::newRow("no 8BITMIME") << int(ScriptedServer::Mode::AcceptWithout8Bit) << "MAIL FROM:<moi@cabinet.test>"
+                                 << QByteArray("quoted-printable") << QByteArray("Dr L=E9v=EAque\r\nMaternit=E9\r\n");
+}
+
+void TestFollowUpWindow::headerAndBodyAsTheServerTakesThem()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, mailFrom);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, signature);
+    ScriptedServer server{ScriptedServer::Mode(mode)};
+    ReadyProgram p(false, QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    ApiRegKey::write(QStringLiteral("MEDECIN_NOM"), QStringLiteral("DR DUPRÉ"));
+    QPointer<MailWindow> mail = mailWindow(p, server.port());
+    auto* objet = child<QLineEdit>(mail, "txtObjet");
+    objet->selectAll();
+    typeText(objet, QStringLiteral("Échographie à revoir"));
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queue(QStringLiteral("ok"));
+    mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!mail, 30000);
+    QVERIFY(p.prompts->failures().isEmpty());
+    QCOMPARE(p.prompts->records().last().text, QStringLiteral("Le message a été transmis."));
+    QCOMPARE(server.received.value(1), mailFrom);
+    QVERIFY2(server.data.contains("\r\nTo: =?UTF-8?Q?DR_DUPR=C3=89?= <labo@bio.test>\r\n"), server.data.constData());
+    QVERIFY(server.data.contains("\r\nSubject: =?UTF-8?Q?=C3=89chographie_=C3=A0_revoir?=\r\n"));
+    QVERIFY(server.data.contains("\r\nContent-Transfer-Encoding: " + encoding + "\r\n"));
+    QVERIFY(server.data.endsWith("\r\n" + signature + "\r\n\r\n"));
+}
+
+// A connection lost once the data went out: only then is the outcome uncertain.
+void TestFollowUpWindow::connectionLostAfterTheData()
+{
+    ScriptedServer server(ScriptedServer::Mode::DropAfterData);
+    ReadyProgram p(false);
+    QPointer<MailWindow> mail = mailWindow(p, server.port());
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queue(QStringLiteral("ok"));
+    mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!mail, 30000);
+    QVERIFY(p.prompts->failures().isEmpty());
+    QCOMPARE(p.prompts->records().size(), 2);
+    const prompts::PromptRecord& r = p.prompts->records().at(1);
+    QCOMPARE(r.icon, prompts::Icon::Warning);
+    QVERIFY2(r.text.endsWith(QStringLiteral("\r\n\r\nImpossible de savoir si le message a été envoyé.\r\n"
+                                            "Il est cependant conseillé de réessayer.\r\n"
+                                            "Si le problème persiste, réessayez ultérieurement ou contactez directement "
+                                            "un responsable pour lui indiquer ce problème.")),
+             qPrintable(r.text));
+    QVERIFY(server.data.endsWith("abc\r\n\r\n" + QByteArray(37, '-') + "\r\nDr L=E9v=EAque\r\nMaternit=E9\r\n\r\n\r\n"));
+}
+
+// "Exiger une connexion chiffrée": a server without STARTTLS gets nothing but the greeting.
+void TestFollowUpWindow::encryptionRequired_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("said"); // the last message
+    const QString refused = QStringLiteral("Le serveur n'offre pas de connexion chiffrée (STARTTLS), que les réglages "
+                                           "de la messagerie exigent.\r\nRien n'a été envoyé.");
+    QTest::newRow("required") << "Vrai" << "" << refused;
+    QTest::newRow("not required") << "Faux" << "" << "Le message a été transmis.";
+    QTest::newRow("never set, no user name") << "" << "" << "Le message a été transmis.";
+    QTest::newRow("never set, user name")
+        << "" << "moi"
+        << "Le serveur n'offre pas de connexion chiffrée (STARTTLS) : le mot de passe n'est pas envoyé en clair.\r\n"
+           "Rien n'a été envoyé.";
+}
+
+void TestFollowUpWindow::encryptionRequired()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, user);
+    QFETCH(QString, said);
+    ScriptedServer server(ScriptedServer::Mode::Accept);
+    ReadyProgram p(false);
+    MemoryStore store;
+    QPointer<MailWindow> mail = mailWindow(p, server.port());
+    ApiRegKey::write(QStringLiteral("SMTP_CHIFFRE"), setting);
+    ApiRegKey::write(QStringLiteral("SMTP_USER"), user);
+    p.prompts->queue(QStringLiteral("ok"));
+    if (!user.isEmpty())
+        p.prompts->queueText(QStringLiteral("s3cret"));
+    p.prompts->queue(QStringLiteral("ok"));
+    mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!mail, 30000);
+    QVERIFY(p.prompts->failures().isEmpty());
+    QCOMPARE(p.prompts->records().last().text, said);
+    if (said != QStringLiteral("Le message a été transmis."))
+        QCOMPARE(server.received, QStringList{QStringLiteral("EHLO ") + QHostInfo::localHostName()});
+}
+
+// The account settings ask whether encryption is required, yes proposed when a user name is
+// set; the password typed is not kept before a server accepted it.
+void TestFollowUpWindow::accountSettingsAskForEncryption_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("proposed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("user name") << "moi" << "yes" << int(prompts::Answer::Yes) << "Vrai";
+    QTest::newRow("user name, refused") << "moi" << "no" << int(prompts::Answer::Yes) << "Faux";
+    QTest::newRow("no user name") << "" << "no" << int(prompts::Answer::No) << "Faux";
+}
+
+void TestFollowUpWindow::accountSettingsAskForEncryption()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, answer);
+    QFETCH(int, proposed);
+    QFETCH(QString, stored);
+    ReadyProgram p(false);
+    MemoryStore store;
+    setMailAccount(QStringLiteral("smtp.test"), 25, {});
+    MailWindow mail(p.appIni(), nullptr);
+    mail.open();
+    p.prompts->queueText(QStringLiteral("smtp.cabinet.test"));
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queueText(QStringLiteral("587"));
+    if (user.isEmpty()) {
+        p.prompts->queue(QStringLiteral("cancel"));
+    } else {
+        p.prompts->queueText(user);
+        p.prompts->queueText(QStringLiteral("s3cret"));
+    }
+    p.prompts->queue(answer);
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queue(QStringLiteral("ok"));
+    mail.command(QStringLiteral("mnu_COMPTE"))->trigger();
+    QVERIFY(p.prompts->failures().isEmpty());
+    const prompts::PromptRecord& question = p.prompts->records().at(user.isEmpty() ? 4 : 5);
+    QCOMPARE(question.title, QStringLiteral("Exiger une connexion chiffrée"));
+    QCOMPARE(question.buttons, prompts::Buttons::YesNo);
+    QCOMPARE(int(question.defaultButton), proposed);
+    QCOMPARE(ApiRegKey::read(QStringLiteral("SMTP_CHIFFRE")), stored);
+    QCoreApplication::processEvents();
+    QVERIFY(store.log.isEmpty());
+}
+
+// A server that never answers: the send stops at the time limit, says so, claims nothing, and
+// the sheet is kept.
+void TestFollowUpWindow::silentServerTimesOut()
+{
+    ScriptedServer server(ScriptedServer::Mode::Silent);
+    ReadyProgram p(false);
+    setMailAccount(QStringLiteral("127.0.0.1"), server.port(), {});
+    ApiRegKey::write(QStringLiteral("SMTP_DELAI"), QStringLiteral("1"));
+    setAddresses(p.appIni(), {QStringLiteral("labo@bio.test")}, 0);
+    Form1 form;
+    FollowUpWindow* sheet = openSheet(p, form);
+    QVERIFY(sheet);
+    child<QCheckBox>(sheet, "c_perdue")->click();
+    p.prompts->queue(QStringLiteral("ok"));
+    p.prompts->queue(QStringLiteral("ok"));
+    sheet->command(QStringLiteral("mnuMAIL"))->trigger();
+    QPointer<MailWindow> mail = sheet->mailWindow();
+    QVERIFY(mail);
+    mail->setMessage(QStringLiteral("abc"));
+    mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!mail, 30000);
+    QVERIFY(p.prompts->failures().isEmpty());
+    QCOMPARE(p.prompts->records().size(), 2);
+    QCOMPARE(p.prompts->records().at(1).text,
+             QStringLiteral("Le serveur 127.0.0.1 n'a pas répondu dans le délai fixé (1 s).\r\nRien n'a été envoyé."));
+    QVERIFY(server.socket());
+    QTRY_COMPARE(server.socket()->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("DOSSIER"), form.state().recordFile),
+             QStringLiteral("Suivie|0|"));
+}
+
+// The program closed while a send waits: the record's question comes, then everything goes
+// without a crash and the sheet's changes are in the record saved.
+void TestFollowUpWindow::programClosedDuringASend()
+{
+    ScriptedServer server(ScriptedServer::Mode::Silent);
     ReadyProgram p(false);
     setMailAccount(QStringLiteral("127.0.0.1"), server.port(), {});
     setAddresses(p.appIni(), {QStringLiteral("labo@bio.test")}, 0);
-    auto* mail = new MailWindow(p.appIni(), nullptr);
-    QPointer<MailWindow> guard(mail);
-    mail->open();
-    mail->setMessage(QStringLiteral("abc"));
+    QString recordFile;
+    {
+        Form1 form;
+        FollowUpWindow* sheet = openSheet(p, form);
+        QVERIFY(sheet);
+        recordFile = form.state().recordFile;
+        child<QCheckBox>(sheet, "c_perdue")->click();
+        p.prompts->queue(QStringLiteral("ok"));
+        sheet->command(QStringLiteral("mnuMAIL"))->trigger();
+        QPointer<MailWindow> mail = sheet->mailWindow();
+        QVERIFY(mail);
+        mail->setMessage(QStringLiteral("abc"));
+        mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+        QTRY_VERIFY(server.socket());
+        QVERIFY(mail->sending());
+        p.prompts->queue(QStringLiteral("yes")); // SAUVEGARDER CETTE FICHE T21 ?
+        form.close();
+        QCOMPARE(p.prompts->records().last().title, QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"));
+    }
+    QVERIFY(p.prompts->failures().isEmpty());
+    QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("DOSSIER"), recordFile), QStringLiteral("Suivie|0|"));
+}
+
+void TestFollowUpWindow::silentServerCancelled()
+{
+    ScriptedServer server(ScriptedServer::Mode::Silent);
+    ReadyProgram p(false);
+    QPointer<MailWindow> guard = mailWindow(p, server.port());
     p.prompts->queue(QStringLiteral("ok"));
-    mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();
-    QPointer<followup::Sending> sending = mail->sending();
+    guard->command(QStringLiteral("mnuFILE_SEND"))->trigger();
+    QPointer<followup::Sending> sending = guard->sending();
     QVERIFY(sending);
     QTRY_COMPARE_WITH_TIMEOUT(sending->state(), 2, 30000);
     QTRY_VERIFY(server.socket());
@@ -620,18 +1066,15 @@ void TestFollowUpWindow::silentServerCancelled()
     QVERIFY(p.prompts->failures().isEmpty());
     QCOMPARE(p.prompts->records().size(), 2);
     QCOMPARE(p.prompts->records().last().buttons, prompts::Buttons::YesNo);
+    QCOMPARE(p.prompts->records().last().text, QStringLiteral("Annuler l'envoi du message ?\r\nRien n'a encore été envoyé."));
 }
 
 void TestFollowUpWindow::unsafeAddressRefusedBeforeConnecting()
 {
-    ScriptedServer server(true);
+    ScriptedServer server(ScriptedServer::Mode::Silent);
     ReadyProgram p(false);
-    setMailAccount(QStringLiteral("127.0.0.1"), server.port(), {});
-    setAddresses(p.appIni(), {QStringLiteral("labo@bio.test")}, 0);
-    auto* mail = new MailWindow(p.appIni(), nullptr);
+    MailWindow* mail = mailWindow(p, server.port());
     QPointer<MailWindow> guard(mail);
-    mail->open();
-    mail->setMessage(QStringLiteral("abc"));
     child<QLineEdit>(mail, "txtReplyTo")->setText(QStringLiteral("moi@cabinet.test> x"));
     p.prompts->queue(QStringLiteral("ok"));
     mail->command(QStringLiteral("mnuFILE_SEND"))->trigger();

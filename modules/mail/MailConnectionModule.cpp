@@ -81,6 +81,11 @@ public:
         job->setTextData(password);
         startJob(job, key, context, [done](QKeychain::Job* finished) { done(finished->error() == QKeychain::NoError); });
     }
+
+    void deletePassword(QObject* context, const QString& service, const QString& key) override
+    {
+        startJob(new QKeychain::DeletePasswordJob(service), key, context, [](QKeychain::Job*) {});
+    }
 };
 
 } // namespace

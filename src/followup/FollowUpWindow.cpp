@@ -84,7 +84,21 @@ FollowUpWindow::FollowUpWindow(OpenRecord& record, QWidget* parent)
     m_date->clearBlank();
     restore();
     inputwatch::watchInputs(this, [this] { putIntoRecord(); });
+    // A frame's tag is set by the click's reaction, after the input's change was put in: every
+    // read of the record (the one save among them) takes the sheet as it shows.
+    m_record.record().addEditor(this, [this] { putIntoRecord(); });
     fitToContent();
+}
+
+FollowUpWindow::~FollowUpWindow()
+{
+    // A mail window still open (the program ending during a send) goes first, while the sheet
+    // is whole, and without the save its closing asks for.
+    m_closing = true;
+    if (m_mail) {
+        disconnect(m_mail, nullptr, this, nullptr);
+        delete m_mail;
+    }
 }
 
 QGroupBox* FollowUpWindow::frame(const char* name, const QString& caption, const QString& tag)
@@ -446,6 +460,8 @@ void FollowUpWindow::takeBackChanges()
 {
     if (!m_open || m_record.record().generation() != m_generation)
         return;
+    // The sheet no longer shows the record: its flush, run by each change below, puts nothing.
+    m_open = false;
     // Each value the sheet put in goes back to what the record held when the sheet showed it.
     model::PregnancyRecord& record = m_record.record();
     QList<api_Profiles::IniValue> restored;
@@ -689,7 +705,7 @@ void FollowUpWindow::restore()
             const QString key = file.text(kSection, QString::number(i));
             values.append(key.isEmpty() ? QString() : file.text(kSection, key));
         }
-        const SuiviRestore r = restoreFrom(values);
+        const SuiviRestore r = restoreFrom(values, file.text(kSection, kExactCommentKey));
         auto setBox = [this](QCheckBox* box, const std::optional<bool>& value, void (FollowUpWindow::*reaction)(int), int i) {
             if (value && *value != box->isChecked()) {
                 box->setChecked(*value);
@@ -841,10 +857,9 @@ void FollowUpWindow::sendMail(bool copyFirst)
         copy();
     m_mail = new MailWindow(m_record.state().appIniFile, this);
     m_mail->resize(width(), m_mail->height());
-    m_mail->setSubject(QStringLiteral("[T21] ") + m_nom->text());
     m_mail->setMessage(summary);
-    // The sheet is saved once the mail window is gone, whatever became of the mail.
-    connect(m_mail, &QObject::destroyed, this, [this] {
+    // The sheet is saved once the mail window closed, whatever became of the mail.
+    connect(m_mail, &QDialog::finished, this, [this] {
         if (!m_closing)
             save();
     });

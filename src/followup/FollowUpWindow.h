@@ -33,6 +33,7 @@ class FollowUpWindow : public QMainWindow {
     Q_OBJECT
 public:
     FollowUpWindow(OpenRecord& record, QWidget* parent);
+    ~FollowUpWindow() override;
 
     // Opening: captions from the open record, then shown (not modal).
     void openSheet();

@@ -41,6 +41,7 @@ public:
                               std::function<void(const QString&)> done) = 0;
     virtual void writePassword(QObject* context, const QString& service, const QString& key, const QString& password,
                                std::function<void(bool)> done) = 0;
+    virtual void deletePassword(QObject* context, const QString& service, const QString& key) = 0;
 };
 
 // The module, loaded on first use; nullptr with `error` set when it cannot be.
@@ -48,5 +49,5 @@ MailModule* mailModule(QString* error);
 
 } // namespace followup
 
-#define VelmarineMailModule_iid "fr.corvane.Velmarine.MailModule/1"
+#define VelmarineMailModule_iid "fr.corvane.Velmarine.MailModule/2"
 Q_DECLARE_INTERFACE(followup::MailModule, VelmarineMailModule_iid)

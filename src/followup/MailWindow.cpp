@@ -1,8 +1,9 @@
 #include "followup/MailWindow.h"
 
+#include "followup/BarLines.h"
 #include "followup/MailMessage.h"
-#include "followup/PasswordStore.h"
 #include "followup/Sending.h"
+#include "model/TextForms.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Ini.h"
@@ -37,6 +38,15 @@ const QString kExampleAddress = QStringLiteral("docteur@cabinet-medical.fr");
 const QString kAddressTitle = QStringLiteral("ENTREZ VOTRE ADRESSES DE MESSAGERIE");
 const QString kDestinataires = QStringLiteral("DESTINATAIRES");
 const QString kMessagerie = QStringLiteral("MESSAGERIE");
+const QString kExactSignature = QStringLiteral("SIGNATURE TEXTE");
+const QString kRequireTls = QStringLiteral("SMTP_CHIFFRE");
+const QString kReplySeconds = QStringLiteral("SMTP_DELAI");
+
+// "Exiger une connexion chiffrée": as set, or, before it ever was, whenever a user name is.
+bool requireTlsSetting(const QString& user)
+{
+    return textforms::parseFlag(ApiRegKey::read(kRequireTls), !user.isEmpty());
+}
 
 } // namespace
 
@@ -182,6 +192,7 @@ void MailWindow::load()
     if (ApiRegKey::read(QStringLiteral("SMTP")).isEmpty())
         accountSettings();
     setWindowTitle(kTitle);
+    m_subject->setText(subject(clock_service::today()));
     m_content->setPlainText(kUntouchedMessage);
 
     const int n = api_Profiles::readIniText(kDestinataires, {}, QStringLiteral("0"), m_appIni).toInt();
@@ -193,7 +204,8 @@ void MailWindow::load()
     }
     m_cc->setText(api_Profiles::readIniText(kMessagerie, QStringLiteral("CC"), {}, m_appIni));
     m_replyTo->setText(api_Profiles::readIniText(kMessagerie, QStringLiteral("Reply-To"), {}, m_appIni));
-    m_signature->setPlainText(api_Profiles::readIniText(kMessagerie, QStringLiteral("SIGNATURE"), {}, m_appIni).replace(QLatin1Char('|'), QLatin1Char('\n')));
+    m_signature->setPlainText(barlines::text(api_Profiles::readIniText(kMessagerie, QStringLiteral("SIGNATURE"), {}, m_appIni),
+                                             api_Profiles::readIniText(kMessagerie, kExactSignature, {}, m_appIni)));
 }
 
 void MailWindow::open()
@@ -204,11 +216,6 @@ void MailWindow::open()
     show();
     raise();
     activateWindow();
-}
-
-void MailWindow::setSubject(const QString& subject)
-{
-    m_subject->setText(subject);
 }
 
 void MailWindow::setMessage(const QString& message)
@@ -246,18 +253,17 @@ void MailWindow::accountSettings()
                        "Laissez vide pour un envoi sans authentification."),
         QStringLiteral("COMPTE DE MESSAGERIE"), ApiRegKey::read(QStringLiteral("SMTP_USER"))).trimmed();
     ApiRegKey::write(QStringLiteral("SMTP_USER"), user);
-    if (!user.isEmpty()) {
-        const QString password = prompts::service().secret(
-            QStringLiteral("Mot de passe du compte \"%1\" sur %2 :").arg(user, host),
-            QStringLiteral("MOT DE PASSE DE LA MESSAGERIE"));
-        if (!password.isEmpty())
-            passwords::write(this, passwords::accountKey(host, user), password, [](bool kept) {
-                if (!kept)
-                    prompts::msgBox(QStringLiteral("Aucun trousseau de mots de passe n'est disponible sur ce poste :\r\n"
-                                                   "le mot de passe sera demandé à chaque envoi."),
-                                    QStringLiteral("MOT DE PASSE NON CONSERVE"), Icon::Information);
-            });
-    }
+    // The password goes with this window's sends; the send keeps it once the server took it.
+    m_password.clear();
+    if (!user.isEmpty())
+        m_password = prompts::service().secret(QStringLiteral("Mot de passe du compte \"%1\" sur %2 :").arg(user, host),
+                                               QStringLiteral("MOT DE PASSE DE LA MESSAGERIE"));
+    const bool requireTls =
+        prompts::msgBox(QStringLiteral("Exiger une connexion chiffrée (STARTTLS) pour chaque envoi ?\r\n\r\n"
+                                       "Sans connexion chiffrée, le message et l'adresse passent en clair jusqu'au serveur."),
+                        QStringLiteral("Exiger une connexion chiffrée"), Icon::Question, Buttons::YesNo,
+                        requireTlsSetting(user) ? Answer::Yes : Answer::No) == Answer::Yes;
+    ApiRegKey::write(kRequireTls, textforms::flagText(requireTls));
 
     const QString address = prompts::inputBox(
         QStringLiteral("ADRESSE ACTUELLE = ") + m_replyTo->text() + QStringLiteral("\r\n\r\nExemple : ") + kExampleAddress +
@@ -320,6 +326,7 @@ void MailWindow::send()
         return;
     }
     MailInput mail;
+    mail.subject = m_subject->text();
     QListWidgetItem* item = m_recipients->currentItem();
     mail.to = item ? item->text() : QString();
     mail.from = m_replyTo->text();
@@ -327,12 +334,15 @@ void MailWindow::send()
     mail.cc = m_cc->text();
     mail.doctor = m_doctor;
     mail.body = mailBody(m_content->toPlainText(), m_signature->toPlainText());
-    mail.today = clock_service::today();
     MailAccount account;
     account.host = ApiRegKey::read(QStringLiteral("SMTP"));
     const int port = ApiRegKey::read(QStringLiteral("SMTP_PORT"), QStringLiteral("25")).toInt();
     account.port = quint16(port > 0 && port < 65536 ? port : 25);
     account.user = ApiRegKey::read(QStringLiteral("SMTP_USER"));
+    account.password = account.user.isEmpty() ? QString() : m_password;
+    account.requireTls = requireTlsSetting(account.user);
+    const int seconds = ApiRegKey::read(kReplySeconds, QStringLiteral("60")).toInt();
+    account.replySeconds = seconds > 0 ? seconds : 60;
 
     m_sending = new Sending(mail, account, QSysInfo::machineHostName(), this);
     // Whatever the end of the send, the mail window closes after it.
@@ -372,9 +382,9 @@ void MailWindow::saveOnClose()
     values.prepend({kDestinataires, {}, QString::number(written)});
     values.append({kMessagerie, QStringLiteral("CC"), m_cc->text()});
     values.append({kMessagerie, QStringLiteral("REPLY-TO"), m_replyTo->text()});
-    QString signature = m_signature->toPlainText();
-    signature.replace(QStringLiteral("\r\n"), QStringLiteral("|")).replace(QLatin1Char('\n'), QLatin1Char('|'));
-    values.append({kMessagerie, QStringLiteral("SIGNATURE"), signature});
+    const QString signature = m_signature->toPlainText();
+    values.append({kMessagerie, QStringLiteral("SIGNATURE"), barlines::joined(signature)});
+    values.append({kMessagerie, kExactSignature, barlines::exact(signature)});
     if (!api_Profiles::writeIniValues(values, m_appIni))
         prompts::msgBox(api_Profiles::lastError(), QStringLiteral("ECRITURE IMPOSSIBLE"), Icon::Error);
 }

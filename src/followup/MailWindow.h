@@ -1,8 +1,9 @@
 #pragma once
 // The mail window (frm_Mail): recipients, copy and reply addresses, subject, message and
 // signature, the account settings, and the send through the sending window. Recipients,
-// addresses and signature live in the application INI file; the server, port and user name in
-// the settings store; the password in the desktop's secret store.
+// addresses and signature live in the application INI file; the server, port, user name, the
+// encryption required (SMTP_CHIFFRE) and the time limit of each reply in seconds (SMTP_DELAI,
+// 60 by default) in the settings store; the password in the desktop's secret store.
 #include <QDialog>
 
 class QAction;
@@ -17,10 +18,10 @@ class Sending;
 class MailWindow : public QDialog {
     Q_OBJECT
 public:
-    // Runs the loading steps (the account settings first when no server is known).
+    // Runs the loading steps (the account settings first when no server is known). The subject
+    // box starts with the follow-up's subject of today; what it holds when sending is sent.
     MailWindow(const QString& appIniFile, QWidget* parent);
 
-    void setSubject(const QString& subject);
     void setMessage(const QString& message);
     // Shows the window modal over the program; the recipient saved last is selected.
     void open() override;
@@ -48,6 +49,7 @@ private:
 
     QString m_appIni;
     QString m_doctor;
+    QString m_password; // typed in the account settings, for this window's sends
     QListWidget* m_recipients = nullptr;
     QLineEdit* m_cc = nullptr;
     QLineEdit* m_replyTo = nullptr;

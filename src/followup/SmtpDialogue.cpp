@@ -7,6 +7,12 @@ namespace followup {
 
 namespace {
 
+// The keywords of an EHLO reply's lines after the first ("AUTH PLAIN LOGIN" gives "AUTH").
+QString keyword(const QString& line)
+{
+    return line.mid(4).trimmed().toUpper().section(QLatin1Char(' '), 0, 0);
+}
+
 // AUTH mechanisms offered in an EHLO reply ("AUTH PLAIN LOGIN", "AUTH=LOGIN").
 QStringList authMechanisms(const QStringList& lines)
 {
@@ -22,7 +28,7 @@ QStringList authMechanisms(const QStringList& lines)
 bool offers(const QStringList& lines, const QString& extension)
 {
     for (int i = 1; i < lines.size(); ++i)
-        if (lines.at(i).mid(4).trimmed().toUpper().section(QLatin1Char(' '), 0, 0) == extension)
+        if (keyword(lines.at(i)) == extension)
             return true;
     return false;
 }
@@ -92,12 +98,23 @@ SmtpDialogue::Step SmtpDialogue::tlsStarted()
     return {line(QStringLiteral("EHLO ") + m_env.localHost), false, false};
 }
 
-SmtpDialogue::Step SmtpDialogue::fail(const QString& why, bool close)
+void SmtpDialogue::interrupted(const QString& why)
+{
+    if (m_outcome != Outcome::Running)
+        return;
+    if (m_state == 8)
+        m_outcome = Outcome::Sent;
+    else
+        fail(why, m_state == 7 ? Failure::Uncertain : Failure::Interrupted);
+}
+
+SmtpDialogue::Step SmtpDialogue::fail(const QString& why, Failure kind)
 {
     m_outcome = Outcome::Failed;
     m_failure = why;
+    m_failureKind = kind;
     Step s;
-    s.close = close;
+    s.close = true;
     return s;
 }
 
@@ -105,20 +122,32 @@ SmtpDialogue::Step SmtpDialogue::mailFrom()
 {
     m_state = 4;
     m_phase = Phase::Other;
-    return {line(QStringLiteral("MAIL FROM:<") + m_env.from + QStringLiteral(">")), false, false};
+    QString command = QStringLiteral("MAIL FROM:<") + m_env.from + QStringLiteral(">");
+    if (m_eightBit && !m_env.message8Bit.isEmpty())
+        command += QStringLiteral(" BODY=8BITMIME");
+    return {line(command), false, false};
 }
 
 SmtpDialogue::Step SmtpDialogue::afterGreeting(const QStringList& lines, bool extended)
 {
+    m_eightBit = extended && offers(lines, QStringLiteral("8BITMIME"));
     if (extended && !m_tls && m_env.tlsAvailable && offers(lines, QStringLiteral("STARTTLS"))) {
         m_phase = Phase::StartTls;
         return {line(QStringLiteral("STARTTLS")), false, false};
     }
+    if (!m_tls && !m_env.tlsAvailable && (m_env.requireTls || !m_env.user.isEmpty()))
+        return fail(QStringLiteral("Ce poste ne peut pas établir de connexion chiffrée (TLS indisponible)."),
+                    Failure::NotEncrypted);
+    if (!m_tls && !m_env.user.isEmpty())
+        return fail(QStringLiteral("Le serveur n'offre pas de connexion chiffrée (STARTTLS) : "
+                                   "le mot de passe n'est pas envoyé en clair."),
+                    Failure::NotEncrypted);
+    if (!m_tls && m_env.requireTls)
+        return fail(QStringLiteral("Le serveur n'offre pas de connexion chiffrée (STARTTLS), "
+                                   "que les réglages de la messagerie exigent."),
+                    Failure::NotEncrypted);
     if (m_env.user.isEmpty())
         return mailFrom();
-    if (!m_tls)
-        return fail(QStringLiteral("Le serveur n'offre pas de connexion chiffrée (STARTTLS) : "
-                                   "le mot de passe n'est pas envoyé en clair."));
     const QStringList mechanisms = extended ? authMechanisms(lines) : QStringList();
     if (mechanisms.contains(QStringLiteral("PLAIN"))) {
         m_phase = Phase::AuthPlain;
@@ -129,15 +158,31 @@ SmtpDialogue::Step SmtpDialogue::afterGreeting(const QStringList& lines, bool ex
         m_phase = Phase::AuthLoginUser;
         return {line(QStringLiteral("AUTH LOGIN")), false, false};
     }
-    return fail(QStringLiteral("Le serveur n'offre pas d'authentification PLAIN ou LOGIN."));
+    return fail(QStringLiteral("Le serveur n'offre pas d'authentification PLAIN ou LOGIN."), Failure::NoAuthentication);
+}
+
+// The server's answer to the credentials: 235 accepts them, 535 refuses them; any other
+// refusal (a temporary failure, a mechanism refused) is the server's.
+SmtpDialogue::Step SmtpDialogue::authReply(int code, const QString& received)
+{
+    if (code == 235) {
+        m_authenticated = true;
+        return mailFrom();
+    }
+    return fail(received, code == 535 ? Failure::CredentialsRefused : Failure::Refused);
 }
 
 SmtpDialogue::Step SmtpDialogue::reply(int code, const QStringList& lines, const QByteArray& raw)
 {
     const QString received = windows1252::decode(raw).trimmed();
-    if (code == 221 && m_state != 8) {
+    // Once the message was accepted, what follows (QUIT's answer, a farewell) changes nothing.
+    if (m_state == 8) {
+        m_outcome = Outcome::Sent;
+        return {{}, false, true};
+    }
+    if (code == 221) {
         m_earlyClosing = true;
-        return fail(received);
+        return fail(received, m_state == 7 ? Failure::Uncertain : Failure::Refused);
     }
     switch (m_state) {
     case 2:
@@ -168,17 +213,15 @@ SmtpDialogue::Step SmtpDialogue::reply(int code, const QStringList& lines, const
             return fail(received);
         case Phase::AuthPlain:
         case Phase::AuthLoginDone:
-            if (code == 235)
-                return mailFrom();
-            return fail(received);
+            return authReply(code, received);
         case Phase::AuthLoginUser:
             if (code != 334)
-                return fail(received);
+                return authReply(code, received);
             m_phase = Phase::AuthLoginPassword;
             return {m_env.user.toUtf8().toBase64() + "\r\n", false, false};
         case Phase::AuthLoginPassword:
             if (code != 334)
-                return fail(received);
+                return authReply(code, received);
             m_phase = Phase::AuthLoginDone;
             return {m_env.password.toUtf8().toBase64() + "\r\n", false, false};
         case Phase::Other:
@@ -196,21 +239,19 @@ SmtpDialogue::Step SmtpDialogue::reply(int code, const QStringList& lines, const
         }
         m_state = 6;
         return {line(QStringLiteral("DATA")), false, false};
-    case 6:
+    case 6: {
         if (code != 354)
             return fail(received);
         m_state = 7;
-        return {dotStuffed(m_env.message) + "\r\n.\r\n", false, false};
+        const QByteArray& message = m_eightBit && !m_env.message8Bit.isEmpty() ? m_env.message8Bit : m_env.message7Bit;
+        return {dotStuffed(message) + "\r\n.\r\n", false, false};
+    }
     case 7:
+        // The server answered the data: accepted, or refused and so not sent.
         if (code != 250)
             return fail(received);
         m_state = 8;
         return {line(QStringLiteral("QUIT")), false, false};
-    case 8:
-        if (code != 221)
-            return fail(received);
-        m_outcome = Outcome::Sent;
-        return {{}, false, true};
     default:
         return fail(received);
     }

@@ -1,5 +1,7 @@
 #include "followup/SuiviSheet.h"
 
+#include "followup/BarLines.h"
+
 #include "model/TextForms.h"
 
 namespace followup {
@@ -86,6 +88,8 @@ QStringList selected(const std::array<bool, N>& options, const QStringList& capt
 
 } // namespace
 
+const QString kExactCommentKey = QStringLiteral("COMMENTAIRE TEXTE");
+
 const QStringList& valueKeyNames()
 {
     static const QStringList names{
@@ -102,8 +106,7 @@ const QStringList& valueKeyNames()
 
 QStringList storedValues(const SuiviFields& f)
 {
-    QString note = crlfLines(f.note);
-    note.replace(CRLF, kBar);
+    const QString note = barlines::joined(f.note);
     return {
         group(f.dossierTag, flag(f.perdue), {}),
         // "IA" has no character: its choice shows only in the tag.
@@ -137,10 +140,11 @@ QList<IniPair> sectionValues(const SuiviFields& f)
     const QStringList values = storedValues(f);
     for (int i = 0; i < names.size(); ++i)
         result.append({names.at(i), values.at(i)});
+    result.append({kExactCommentKey, barlines::exact(f.note)});
     return result;
 }
 
-SuiviRestore restoreFrom(const QStringList& values)
+SuiviRestore restoreFrom(const QStringList& values, const QString& exactNote)
 {
     SuiviRestore r;
     auto parts = [&values](int position) { return values.value(position - 1).split(kBar); };
@@ -183,7 +187,7 @@ SuiviRestore restoreFrom(const QStringList& values)
     r.NT = value(12);
     r.Npoids = value(13);
     r.NS = options(parts(14).value(2), 5);
-    r.note = value(15).replace(kBar, QStringLiteral("\n"));
+    r.note = barlines::text(value(15), exactNote);
     r.NPrenom = value(16);
     return r;
 }

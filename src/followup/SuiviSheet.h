@@ -60,12 +60,16 @@ struct IniPair {
     QString key, value;
 };
 
+// The comment is stored under COMMENTAIRE with its lines joined by bars, and exactly under
+// this key when it holds a bar of its own (BarLines).
+extern const QString kExactCommentKey;
+
 // The names of the sixteen value keys, in order.
 const QStringList& valueKeyNames();
 // The sixteen stored values, in the order of valueKeyNames().
 QStringList storedValues(const SuiviFields& f);
 // Every key of the FICHE SUIVI section in the order a save writes them: NOMBRE, "1".."16",
-// ACCOUCHEMENT_DATE, ACCOUCHEMENT_LIEU, then the sixteen values.
+// ACCOUCHEMENT_DATE, ACCOUCHEMENT_LIEU, the sixteen values, then the exact comment.
 QList<IniPair> sectionValues(const SuiviFields& f);
 
 // What a stored section gives back, step by step; an absent part leaves its field as it is.
@@ -94,8 +98,8 @@ struct SuiviRestore {
     QString NPrenom;
 };
 // `values` holds the sixteen values read under the key names of the section, in order
-// (missing ones empty).
-SuiviRestore restoreFrom(const QStringList& values);
+// (missing ones empty); `exactNote` the value of kExactCommentKey.
+SuiviRestore restoreFrom(const QStringList& values, const QString& exactNote = {});
 
 // The captions the window shows from the open record.
 struct SuiviHeader {

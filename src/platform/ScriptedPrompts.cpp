@@ -92,6 +92,7 @@ Answer ScriptedPromptService::message(const Message& m)
     record.text = m.text;
     record.icon = m.icon;
     record.buttons = m.buttons;
+    record.defaultButton = m.defaultButton;
     Answer result = escapeAnswer(m.buttons);
     Queued next;
     Answer given = Answer::Ok;

@@ -28,6 +28,7 @@ struct PromptRecord {
     QString title, text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    Answer defaultButton = Answer::Ok; // message boxes
     // What the prompt answered: a button name for a message box; the text or path given,
     // or "cancel", for the others; the queued text when it was invalid; "<none>" when none.
     QString answer;
