@@ -421,7 +421,6 @@ void TestFollowUpWindow::commentComesBackAsTyped()
     Form1 form;
     FollowUpWindow* sheet = openSheet(p, form);
     QVERIFY(sheet);
-    child<QCheckBox>(sheet, "c_perdue")->click();
     auto* note = child<QPlainTextEdit>(sheet, "txtNOTE");
     note->setFocus();
     QTest::keyClicks(note, QStringLiteral("TA 12|8"));
@@ -989,7 +988,6 @@ void TestFollowUpWindow::silentServerTimesOut()
     Form1 form;
     FollowUpWindow* sheet = openSheet(p, form);
     QVERIFY(sheet);
-    child<QCheckBox>(sheet, "c_perdue")->click();
     p.prompts->queue(QStringLiteral("ok"));
     p.prompts->queue(QStringLiteral("ok"));
     sheet->command(QStringLiteral("mnuMAIL"))->trigger();
@@ -1006,7 +1004,7 @@ void TestFollowUpWindow::silentServerTimesOut()
     QTRY_COMPARE(server.socket()->state(), QAbstractSocket::UnconnectedState);
     QVERIFY(sheet->isVisible());
     QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("DOSSIER"), form.state().recordFile),
-             QStringLiteral("Suivie|0|"));
+             QStringLiteral("OK|0|"));
 }
 
 // The program closed while a send waits: the record's question comes, then everything goes
@@ -1023,7 +1021,7 @@ void TestFollowUpWindow::programClosedDuringASend()
         FollowUpWindow* sheet = openSheet(p, form);
         QVERIFY(sheet);
         recordFile = form.state().recordFile;
-        child<QCheckBox>(sheet, "c_perdue")->click();
+        child<QRadioButton>(sheet, "GO_3")->click(); // a change of the sheet to keep
         p.prompts->queue(QStringLiteral("ok"));
         sheet->command(QStringLiteral("mnuMAIL"))->trigger();
         QPointer<MailWindow> mail = sheet->mailWindow();
@@ -1037,7 +1035,7 @@ void TestFollowUpWindow::programClosedDuringASend()
         QCOMPARE(p.prompts->records().last().title, QStringLiteral("SAUVEGARDER CETTE FICHE T21 ?"));
     }
     QVERIFY(p.prompts->failures().isEmpty());
-    QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("DOSSIER"), recordFile), QStringLiteral("Suivie|0|"));
+    QCOMPARE(ini(QStringLiteral("FICHE SUIVI"), QStringLiteral("GROSSESSE"), recordFile), QStringLiteral("3|0|000"));
 }
 
 void TestFollowUpWindow::silentServerCancelled()
