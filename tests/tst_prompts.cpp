@@ -3,6 +3,8 @@
 #include "platform/ScriptedPrompts.h"
 
 #include <QPrinter>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 using namespace prompts;
@@ -58,6 +60,8 @@ private slots:
     void dialogFilters_data();
     void dialogFilters();
     void qtServiceIsTheDefault();
+    void boxButtonsTakeTheirAccessKeys_data();
+    void boxButtonsTakeTheirAccessKeys();
 };
 
 void tst_Prompts::answerNames_data()
@@ -448,6 +452,44 @@ void tst_Prompts::qtServiceIsTheDefault()
     QVERIFY(dynamic_cast<QtPromptService*>(&service()) != nullptr);
     QtPromptService own; // constructing shows nothing
     Q_UNUSED(own);
+}
+
+void tst_Prompts::boxButtonsTakeTheirAccessKeys_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Alt+O") << Buttons::YesNoCancel << int(Qt::Key_O) << Answer::Yes;
+    QTest::newRow("Alt+N") << Buttons::YesNoCancel << int(Qt::Key_N) << Answer::No;
+    QTest::newRow("Alt+A") << Buttons::YesNoCancel << int(Qt::Key_A) << Answer::Cancel;
+    QTest::newRow("Alt+R") << Buttons::RetryCancel << int(Qt::Key_R) << Answer::Retry;
+}
+
+// The program's own boxes answer to the keys their captions underline.
+void tst_Prompts::boxButtonsTakeTheirAccessKeys()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(int, key);
+    QFETCH(Answer, answer);
+    QtPromptService qt;
+    bool pressed = false;
+    int tries = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (++tries > 500) { // 5 s: the box never came, or never took the key
+            if (box)
+                box->close();
+            return;
+        }
+        if (!box || !box->isVisible() || QApplication::activeWindow() != box || pressed)
+            return;
+        QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+        pressed = true;
+    });
+    user.start(10);
+    QCOMPARE(qt.message({QStringLiteral("Sauvegarder ?"), QStringLiteral("TITRE"), Icon::Question, buttons, Answer::Yes}), answer);
+    QVERIFY(pressed);
 }
 
 QTEST_MAIN(tst_Prompts)

@@ -29,14 +29,15 @@ QString readIni(const QString& section, const QString& key, const QString& path)
     return api_Profiles::stripNul(api_Profiles::readIni(section, key, QString(), path));
 }
 
-// The answers of a first start-up that chooses `work` as the work folder.
-QString firstRunAnswers(const QString& work)
+// The answers of a first start-up that chooses `work` as the work folder; the folders it makes
+// there are told in one message.
+QString firstRunAnswers(const QString& work, bool foldersMade = true)
 {
     return QStringLiteral("answer ok\n"          // first-use message
                           "answer ok\n"          // new version
-                          "answer %1\n"          // folder browser
-                          "answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n") // five "Dossier créé"
-        .arg(work);
+                          "answer %1\n")         // folder browser
+               .arg(work)
+           + (foldersMade ? QStringLiteral("answer ok\n") : QString()); // "Dossiers créés"
 }
 
 QStringList promptTitles(const SessionResult& r)
@@ -76,12 +77,14 @@ void TestStartup::firstRunThenNormalRun()
     QCOMPARE(promptTitles(first), (QStringList{
         QStringLiteral("CHOIX DU DOSSIER DE TRAVAIL (workdir)"), QStringLiteral("Nouvelle version activée"),
         QString(), // the folder browser has no title
-        QStringLiteral("Dossier créé"), QStringLiteral("Dossier créé"), QStringLiteral("Dossier créé"),
-        QStringLiteral("Dossier créé"), QStringLiteral("Dossier créé")}));
+        QStringLiteral("Dossiers créés")}));
     const QStringList prompts = first.linesStartingWith(QStringLiteral("prompt "));
     QVERIFY(prompts.at(0).contains(QStringLiteral("Avant toute chose vous devez préciser au VELMARINE ou se trouve votre Dossier de Travail")));
     QCOMPARE(SessionResult::field(prompts.at(1), QStringLiteral("text")), QStringLiteral("5.3.43"));
-    QCOMPARE(SessionResult::field(prompts.at(3), QStringLiteral("text")), QDir::toNativeSeparators(work + QStringLiteral("/DATA")));
+    // One message lists the folders made, the data folder first.
+    QVERIFY2(SessionResult::field(prompts.at(3), QStringLiteral("text")).startsWith(QDir::toNativeSeparators(work + QStringLiteral("/DATA"))),
+             qPrintable(prompts.at(3)));
+    QVERIFY2(prompts.at(3).contains(QStringLiteral("MODELES")), qPrintable(prompts.at(3)));
 
     QCOMPARE(SessionResult::field(first.dump(QStringLiteral("mnuDERNIER")), QStringLiteral("visible")), QStringLiteral("0"));
     QCOMPARE(SessionResult::field(first.dump(QStringLiteral("dt_DDN")), QStringLiteral("text")), QStringLiteral("15/06/1989"));
@@ -122,7 +125,7 @@ void TestStartup::noAnswerForAPromptFailsTheSession()
     QVERIFY(r.errors.contains(QStringLiteral("error line")));
     SessionResult unknown = runSession(sandbox, firstRunAnswers(sandbox.root()) + QStringLiteral("dump NoSuchControl\n"));
     QCOMPARE(unknown.exitCode, 2);
-    QVERIFY2(unknown.errors.contains(QStringLiteral("error line 9")), qPrintable(unknown.errors));
+    QVERIFY2(unknown.errors.contains(QStringLiteral("error line 5")), qPrintable(unknown.errors));
 }
 
 void TestStartup::secondCopyIsRefused()
@@ -170,7 +173,7 @@ void TestStartup::purge()
         // The purge ends the program without the close sequence.
         QCOMPARE(readIni(QStringLiteral("VELMARINE"), QStringLiteral("DERN_UTILISATION"), appIni(sandbox)), QStringLiteral("15/06/2009 10:00:00"));
         // The next start-up is a first use again.
-        SessionResult next = runSession(sandbox, firstRunAnswers(work).replace(QStringLiteral("answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n"), QString()) + QStringLiteral("quit\n"));
+        SessionResult next = runSession(sandbox, firstRunAnswers(work, false) + QStringLiteral("quit\n"));
         QCOMPARE(promptTitles(next).value(0), QStringLiteral("CHOIX DU DOSSIER DE TRAVAIL (workdir)"));
     } else {
         QCOMPARE(SessionResult::field(prompts.value(1), QStringLiteral("text")), QStringLiteral("Purge du registre annulée !"));
@@ -188,7 +191,7 @@ void TestStartup::unwritableProgramFolderStillStarts()
     QVERIFY(writeBytes(appIni(sandbox), "[VELMARINE]\r\nVERSION=5.3.43\r\n"));
     QFile::setPermissions(appIni(sandbox), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     SessionResult r = runSession(sandbox, QStringLiteral(
-        "answer ok\nanswer %1\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\ndump Form1\n").arg(work));
+        "answer ok\nanswer %1\nanswer ok\nanswer ok\ndump Form1\n").arg(work));
     QCOMPARE(r.exitCode, 0);
     const QStringList titles = promptTitles(r);
     QCOMPARE(titles.last(), QStringLiteral("LOAD"));
@@ -206,7 +209,7 @@ void TestStartup::corruptSettingsStillStart()
     QVERIFY(writeBytes(sandbox.path(QStringLiteral("work/CONFIG/PRENOMS.TXT")),
                        QByteArray("MARIE\r\n\xE9LODIE\n") + QByteArray(100000, 'x') + "\rZO\xC3\xA9\r\n"));
     const QString work = sandbox.path(QStringLiteral("work"));
-    SessionResult r = runSession(sandbox, firstRunAnswers(work).replace(QStringLiteral("answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n"), QStringLiteral("answer ok\nanswer ok\nanswer ok\nanswer ok\n"))
+    SessionResult r = runSession(sandbox, firstRunAnswers(work)
                                      + QStringLiteral("dump Prenom\ndump Form1\nquit\n"));
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!r.dump(QStringLiteral("Form1")).isEmpty());

@@ -250,6 +250,20 @@ QString buttonText(Answer answer)
     return QStringLiteral("OK");
 }
 
+QString buttonCaption(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: break;
+    case Answer::Cancel: return QStringLiteral("&Annuler");
+    case Answer::Yes: return QStringLiteral("&Oui");
+    case Answer::No: return QStringLiteral("&Non");
+    case Answer::Retry: return QStringLiteral("&Réessayer");
+    case Answer::Abort: return QStringLiteral("A&bandonner");
+    case Answer::Ignore: return QStringLiteral("&Ignorer");
+    }
+    return QStringLiteral("OK");
+}
+
 QString dialogFilter(const QString& filter)
 {
     QString qtForm = filter;
@@ -278,7 +292,7 @@ Answer QtPromptService::message(const Message& m)
     box.setText(withTitle(wholeTitle(&box, box.windowTitle(), widestMessageBox(&box)), displayText(m.text)));
     const QList<Answer> offered = answersOf(m.buttons);
     for (Answer a : offered)
-        box.addButton(qtButton(a))->setText(buttonText(a));
+        box.addButton(qtButton(a))->setText(buttonCaption(a));
     box.setDefaultButton(qtButton(offered.contains(m.defaultButton) ? m.defaultButton : offered.first()));
     box.setEscapeButton(box.button(qtButton(escapeAnswer(m.buttons))));
     const DialogScope scope(&box);

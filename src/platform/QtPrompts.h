@@ -24,6 +24,8 @@ void placeAboveTree(QFileDialog& dialog, const QString& text);
 
 // French caption of a message-box button ("Oui", "Annuler"...).
 QString buttonText(Answer answer);
+// The same with its usual access key ("&Oui", "&Non", "&Annuler"...), as the boxes show it.
+QString buttonCaption(Answer answer);
 
 // A file-dialog filter in Qt's form ("Fiches (*.t21);;Tous (*)"). The common-dialog form
 // "Fiches|*.t21|Tous|*.*" (patterns separated by ';') is converted. Each pattern is offered in

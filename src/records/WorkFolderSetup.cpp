@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace workfolder {
 
@@ -43,15 +44,25 @@ bool isDriveRoot(const QString& path)
     return QDir(path).isRoot();
 }
 
-void createWithNotice(const QString& folder, QString* error)
+// Creates the folder when missing; the folders made are added to `created`.
+void createFolder(const QString& folder, QStringList& created, QString* error)
 {
     if (folder.isEmpty() || paths::pathExists(folder))
         return;
     if (filewrites::makePath(folder))
-        prompts::msgBox(QDir::toNativeSeparators(folder), QStringLiteral("Dossier créé"),
-                        prompts::Icon::Information);
+        created << QDir::toNativeSeparators(folder);
     else if (error)
         *error = QStringLiteral("Impossible de créer le dossier %1").arg(folder);
+}
+
+// One message for every folder made at start-up.
+void tellCreated(const QStringList& created)
+{
+    if (created.isEmpty())
+        return;
+    prompts::msgBox(created.join(QStringLiteral("\r\n")),
+                    created.size() == 1 ? QStringLiteral("Dossier créé") : QStringLiteral("Dossiers créés"),
+                    prompts::Icon::Information);
 }
 
 } // namespace
@@ -68,6 +79,7 @@ void deriveFolders(ProgramState& state, const QString& programFolder)
 bool setUp(ProgramState& state, const QString& programFolder, QString* error)
 {
     state.workFolder = ApiRegKey::read(QStringLiteral("DOSSIER_TRAVAIL"));
+    QStringList created;
     if (state.workFolder.isEmpty()) {
         QString chosen = withoutTrailingSeparator(prompts::service().folder(kBrowserPrompt, QDir::homePath()));
         if (chosen.isEmpty()) {
@@ -80,9 +92,7 @@ bool setUp(ProgramState& state, const QString& programFolder, QString* error)
         }
         if (isDriveRoot(chosen)) {
             chosen = paths::join(chosen, QStringLiteral("Mes Dossiers"));
-            if (!paths::pathExists(chosen) && filewrites::makePath(chosen))
-                prompts::msgBox(QDir::toNativeSeparators(chosen), QStringLiteral("Dossier créé"),
-                                prompts::Icon::Information);
+            createFolder(chosen, created, nullptr);
         }
         state.workFolder = chosen;
         if (!ApiRegKey::write(QStringLiteral("DOSSIER_TRAVAIL"), state.workFolder) && error)
@@ -91,7 +101,8 @@ bool setUp(ProgramState& state, const QString& programFolder, QString* error)
     deriveFolders(state, programFolder);
     for (const QString& folder : {state.dataFolder, state.configFolder, state.appsFolder,
                                   state.documentsFolder, state.templatesFolder})
-        createWithNotice(folder, error);
+        createFolder(folder, created, error);
+    tellCreated(created);
     if (!ApiRegKey::write(QStringLiteral("Dossier de Travail"), state.workFolder) && error)
         *error = QStringLiteral("Impossible d'enregistrer le dossier de travail");
     const QString ini = state.appIniFile;
