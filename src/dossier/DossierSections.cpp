@@ -41,11 +41,6 @@ QString glycaemiaText(const QString& stored)
 
 } // namespace
 
-bool readDossierFlag(const QString& key, bool fallback, const model::IniText& record)
-{
-    return readDossierAnswer(key, record).value_or(fallback);
-}
-
 std::optional<bool> readDossierAnswer(const QString& key, const model::IniText& record)
 {
     const std::optional<QString> value = record.find(kDossier, key);

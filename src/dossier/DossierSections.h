@@ -60,9 +60,6 @@ struct DossierFlag {
 const QList<DossierFlag>& dossierFlags();
 // One yes/no answer of the DOSSIER section, or nothing when it is absent, empty or unreadable.
 std::optional<bool> readDossierAnswer(const QString& key, const model::IniText& record);
-// One yes/no answer of the DOSSIER section of `path` ("Vrai", "True", "False", "0"...), or
-// `fallback` when absent or unreadable.
-bool readDossierFlag(const QString& key, bool fallback, const model::IniText& record);
 
 // Reads the sections from `path` with their defaults; `pregnancyCount` rows of GROSSESSE_n are
 // read. An empty path gives the defaults. Never writes.

@@ -148,15 +148,6 @@ void centreOn(QWidget* window, QWidget* owner)
     moveFrame(window, centred(frameSize, over, available));
 }
 
-void atTopOfScreen(QWidget* window, QWidget* owner)
-{
-    const QRect area = availableArea(window, owner);
-    if (!area.isValid())
-        return;
-    const QSize frameSize = window->size().grownBy(decoration(window));
-    moveFrame(window, QPoint(area.left() + qMax(0, (area.width() - frameSize.width()) / 2), area.top()));
-}
-
 void setFrameGeometry(QWidget* window, QRect frame, const QRect& available)
 {
     if (!window)

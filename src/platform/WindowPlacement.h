@@ -17,9 +17,6 @@ QPoint centred(const QSize& size, const QRect& over, const QRect& available);
 QRect movedInside(QRect rect, const QRect& area);
 // Centres `window` on `owner` (on its screen when `owner` is null or hidden).
 void centreOn(QWidget* window, QWidget* owner);
-// Puts `window` at the top of the screen of `owner` (of its own screen when `owner` is null),
-// centred across it: a sheet one page high.
-void atTopOfScreen(QWidget* window, QWidget* owner);
 
 // The title bar and borders the window manager puts around `window`: its own once it is on
 // the screen and the window manager has framed it; before that, those of another framed
