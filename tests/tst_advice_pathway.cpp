@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include "SliderMoves.h"
 #include <QtTest>
 
 using namespace testsupport;
@@ -99,7 +100,7 @@ void TestAdvicePathway::throughMainWindowAndReports()
     QVERIFY(form.startUp());
     const RiskWidgets& w = form.panel()->widgets();
     w.dt_DDN->setDate(w.DT_DATE->date().addYears(-35));
-    w.sb_CN->setValue(25);
+    testsupport::dragSlider(w.sb_CN, 25);
     w.button_sero->click();
     w.DT_SERO->setDate(w.DT_DDG->date().addDays(98));
     // The laboratory's result whose integrated risk at the triple test is 1/n.
@@ -155,8 +156,8 @@ void TestAdvicePathway::pathwayFollowsTheLaboratory()
     QVERIFY(form.startUp());
     const RiskWidgets& w = form.panel()->widgets();
     w.dt_DDN->setDate(w.DT_DATE->date().addYears(-35));
-    w.sb_LCC->setValue(60);
-    w.sb_CN->setValue(nuchalTenths);
+    testsupport::dragSlider(w.sb_LCC, 60);
+    testsupport::dragSlider(w.sb_CN, nuchalTenths);
     w.button_sero->click();
     w.DT_SERO->setDate(w.DT_DDG->date().addDays(98));
     p.prompts->queue(QStringLiteral("ok")); // the notice on the laboratory's combined risk

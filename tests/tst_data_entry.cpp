@@ -29,6 +29,8 @@
 #include <QSet>
 #include <QRadioButton>
 #include <QScrollBar>
+#include "SliderMoves.h"
+#include <QAbstractFileIconProvider>
 #include <QtTest>
 
 #include <algorithm>
@@ -194,7 +196,7 @@ void TstDataEntry::dateTyping()
 void TstDataEntry::typedDates_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<bool>("clickDay");
+    QTest::addColumn<QString>("reached"); // "tab", or where the click lands: "day", "year", "after"
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDate>("expected");
 
@@ -202,15 +204,15 @@ void TstDataEntry::typedDates_data()
         const QDate d = QString::fromLatin1(field) == QLatin1String("dt_DDN") ? QDate(1990, 3, 15) : QDate(2026, 5, 2);
         const QString dd = d.toString(QStringLiteral("dd")), mm = d.toString(QStringLiteral("MM")),
                       m = QString::number(d.month()), yyyy = d.toString(QStringLiteral("yyyy"));
-        auto row = [&](const char* how, bool click, const QString& typed) {
-            QTest::addRow("%s %s %s", field, how, qPrintable(typed)) << QString::fromLatin1(field) << click << typed << d;
+        auto row = [&](const char* how, const QString& typed) {
+            QTest::addRow("%s %s %s", field, how, qPrintable(typed)) << QString::fromLatin1(field) << QString::fromLatin1(how)
+                                                                     << typed << d;
         };
-        for (bool click : {false, true}) {
-            const char* how = click ? "clicked" : "tabbed";
-            row(how, click, dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy);
-            row(how, click, dd + mm + yyyy);
-            row(how, click, dd + QLatin1Char('/') + m + QLatin1Char('/') + yyyy);
-            row(how, click, dd + QLatin1Char('.') + mm + QLatin1Char('.') + yyyy);
+        for (const char* how : {"tab", "day", "year", "after"}) {
+            row(how, dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy);
+            row(how, dd + mm + yyyy);
+            row(how, dd + QLatin1Char('/') + m + QLatin1Char('/') + yyyy);
+            row(how, dd + QLatin1Char('.') + mm + QLatin1Char('.') + yyyy);
         }
     }
 }
@@ -218,7 +220,7 @@ void TstDataEntry::typedDates_data()
 void TstDataEntry::typedDates()
 {
     QFETCH(QString, field);
-    QFETCH(bool, clickDay);
+    QFETCH(QString, reached);
     QFETCH(QString, typed);
     QFETCH(QDate, expected);
     QString ageText;
@@ -229,9 +231,14 @@ void TstDataEntry::typedDates()
     }
     Window win;
     QDateEdit* date = dateNamed(win.w, field);
-    if (clickDay) {
+    if (reached != QLatin1String("tab")) {
+        // A click gives the date typed after it, wherever it lands in the filled field.
         QLineEdit* line = date->findChild<QLineEdit*>();
-        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+        const QString shown = line->text();
+        const int x = reached == QLatin1String("day")    ? 2
+                      : reached == QLatin1String("year") ? line->fontMetrics().horizontalAdvance(shown.left(8)) + 2
+                                                         : line->width() - 4;
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
         QCOMPARE(Window::focusName(), field);
     } else {
         win.tabFrom(field == QLatin1String("dt_DDN") ? static_cast<QWidget*>(win.w.Code)
@@ -560,7 +567,7 @@ void TstDataEntry::crlSliderKeepsItsWidth()
     QSet<QString> weekdays;
     QSet<int> widths;
     for (int crl = 50; crl <= 64; ++crl) {
-        win.w.sb_LCC->setValue(crl);
+        testsupport::dragSlider(win.w.sb_LCC, crl);
         QApplication::processEvents();
         if (win.panel.layout())
             win.panel.layout()->activate();
@@ -696,6 +703,12 @@ void TstDataEntry::frenchTexts()
     QCOMPARE(QLocale().monthName(3), QStringLiteral("mars"));
     QDateEdit date;
     QCOMPARE(date.locale().language(), QLocale::French);
+
+    // The file dialogs' type column, left in English by Qt's catalogue.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DATA")));
+    const QAbstractFileIconProvider provider;
+    QCOMPARE(provider.type(QFileInfo(dir.filePath(QStringLiteral("DATA")))), QStringLiteral("Dossier"));
 }
 
 void TstDataEntry::folderPromptAboveTree()

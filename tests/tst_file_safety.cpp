@@ -189,7 +189,7 @@ void TstFileSafety::readsNeverWaitOnSpecialFiles()
     QVERIFY(!records::isRecordFile(fifo));
     QCOMPARE(api_Profiles::readIni("T21", "Longueur Crânio-Caudale (mm)", "55", fifo), QString("55"));
     const records::LoadedRecord loaded = records::readRecord(fifo);
-    QCOMPARE(loaded.longueurCC, std::optional<int>(55));
+    QCOMPARE(loaded.longueurCC, std::nullopt);
     QComboBox list;
     QVERIFY(!listfiles::load(&list, fifo));
     QCOMPARE(list.count(), 0);

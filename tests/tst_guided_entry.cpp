@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include "SliderMoves.h"
 #include <QtTest>
 
 using namespace testsupport;
@@ -177,7 +178,7 @@ void TestGuidedEntry::wizardToTheEnd()
     Program s;
     QGuiApplication::clipboard()->clear();
     // The CRL already stands at 55: entered again it still puts the translucency at the median.
-    s.w.sb_CN->setValue(30);
+    testsupport::dragSlider(s.w.sb_CN, 30);
     s.answer({"12/03/1975", "55", "ok", "250"});
     s.p.prompts->queue(QStringLiteral("ok")); // the copy's question
     s.trigger("mnuPASaPAS");
@@ -243,8 +244,8 @@ void TestGuidedEntry::birthDateBox()
 void TestGuidedEntry::sweepPutsEverythingBack()
 {
     Program s;
-    s.w.sb_LCC->setValue(62);
-    s.w.sb_CN->setValue(32);
+    testsupport::dragSlider(s.w.sb_LCC, 62);
+    testsupport::dragSlider(s.w.sb_CN, 32);
     const QString risk = s.w.rr_CN->text(), crl = s.w.LCC->text(), nt = s.w.CN->text();
     auto* entry = s.form.panel()->findChild<GuidedEntry*>();
     QVERIFY(entry);
@@ -273,7 +274,7 @@ void TestGuidedEntry::userInputEndsASweep()
     Program s;
     s.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&s.form));
-    s.w.sb_CN->setValue(25);
+    testsupport::dragSlider(s.w.sb_CN, 25);
     const QString risk = s.w.rr_CN->text();
     auto* entry = s.form.panel()->findChild<GuidedEntry*>();
     s.trigger("mnugetCN");

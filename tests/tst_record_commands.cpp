@@ -7,6 +7,7 @@
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "platform/SingleInstance.h"
 #include "records/RecordCommands.h"
 #include "risk/RiskPanel.h"
 
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include "SliderMoves.h"
 #include <QtTest>
 
 using namespace testsupport;
@@ -84,6 +86,10 @@ private slots:
     void lastRecordLoadsOnceAtStartUp();
     void editorsSaveWithTheRecordAndFollowIt();
     void movedLastRecordAsksNothingAtStartUp();
+    void ultrasoundNotEnteredIsNotSaved();
+    void handedOverRecordOpensAfterTheQuestion();
+    void storedUltrasoundCountsAsEntered_data();
+    void storedUltrasoundCountsAsEntered();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -250,8 +256,8 @@ void TestRecordCommands::roundTrip()
         w.RUE->setText(QStringLiteral("3 rue des Écoles"));
         QTest::keyClick(w.RUE, Qt::Key_Return);
         w.VILLE->setText(QStringLiteral("75005 paris"));
-        w.sb_LCC->setValue(62);
-        w.sb_CN->setValue(25);
+        testsupport::dragSlider(w.sb_LCC, 62);
+        testsupport::dragSlider(w.sb_CN, 25);
         if (history)
             w.atcd_T21_Oui->click();
         if (serum) {
@@ -458,6 +464,89 @@ void TestRecordCommands::movedLastRecordAsksNothingAtStartUp()
         QVERIFY2(asked.title != QStringLiteral("CHARGER VALEURS"), qPrintable(asked.text));
     QVERIFY(form.state().patientFolder.isEmpty());
     QVERIFY(QDir(p.work + QStringLiteral("/DATA")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestRecordCommands::ultrasoundNotEnteredIsNotSaved()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    const RiskWidgets& w = form.panel()->widgets();
+    typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
+    const QString path = form.state().recordPath;
+    p.prompts->queue(path);
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    const QString crlKey = QStringLiteral("Longueur Cr\u00e2nio-Caudale (mm)");
+    const QString t21 = QStringLiteral("T21");
+    auto stored = [&](const QString& key) {
+        return api_Profiles::stripNul(api_Profiles::readIni(t21, key, QStringLiteral("absent"), path));
+    };
+    for (const QString& key : {crlKey, QStringLiteral("Nuque Mesur\u00e9e (mm)"), QStringLiteral("S\u00e9roTest"),
+                               QStringLiteral("Conversion en Risque relatif li\u00e9 a la Nuque")})
+        QVERIFY2(stored(key).isEmpty(), qPrintable(key + QStringLiteral(" = ") + stored(key)));
+
+    // The user steps the length up and back: the same value, now entered.
+    w.LCC->setFocus();
+    QTest::keyClick(w.LCC, Qt::Key_Plus);
+    QTest::keyClick(w.LCC, Qt::Key_Minus);
+    QVERIFY(form.isModified());
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    QCOMPARE(stored(crlKey), QStringLiteral("55"));
+    QCOMPARE(stored(QStringLiteral("Nuque Mesur\u00e9e (mm)")), QStringLiteral("1,5"));
+    QVERIFY(stored(QStringLiteral("S\u00e9roTest")).isEmpty());
+}
+
+void TestRecordCommands::handedOverRecordOpensAfterTheQuestion()
+{
+    ReadyProgram p(false);
+    Form1 form;
+    QVERIFY(form.startUp());
+    typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
+    const QString first = form.state().recordPath;
+    const QString other = p.work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    const QByteArray otherBytes("[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\n[T21]\r\nDOSSIER=MARTIN ANNE 2009 1G1P\r\n");
+    QVERIFY(writeBytes(other, otherBytes));
+    p.prompts->clear();
+    p.prompts->queue(QStringLiteral("no")); // the unsaved record is not kept
+    // A double click on the record in the file manager starts a second copy, which hands it over.
+    QVERIFY(SingleInstance::handOver(other));
+    QTRY_COMPARE(form.state().recordPath, other);
+    QCOMPARE(p.prompts->records().size(), 1);
+    QCOMPARE(form.panel()->widgets().Nom->text(), QStringLiteral("MARTIN"));
+    QVERIFY(!QFile::exists(first));
+    QCOMPARE(readBytes(other), otherBytes);
+}
+
+void TestRecordCommands::storedUltrasoundCountsAsEntered_data()
+{
+    QTest::addColumn<QByteArray>("t21");
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<int>("crl");
+    QTest::newRow("no measure") << QByteArray() << false << 55;
+    QTest::newRow("empty measure") << QByteArray("Longueur Cr\xE2nio-Caudale (mm)=\r\nNuque Mesur\xE9""e (mm)=\r\n") << false << 55;
+    QTest::newRow("length and translucency") << QByteArray("Longueur Cr\xE2nio-Caudale (mm)=62\r\nNuque Mesur\xE9""e (mm)=2,5\r\n")
+                                             << true << 62;
+    QTest::newRow("the starting values, stored") << QByteArray("Longueur Cr\xE2nio-Caudale (mm)=55\r\n") << true << 55;
+}
+
+void TestRecordCommands::storedUltrasoundCountsAsEntered()
+{
+    QFETCH(QByteArray, t21);
+    QFETCH(bool, entered);
+    QFETCH(int, crl);
+    ReadyProgram p(false);
+    const QString record = p.work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    QVERIFY(writeBytes(record, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1974\r\n[T21]\r\n"
+                               "DOSSIER=MARTIN ANNE 2009 1G1P\r\n" + t21));
+    ApiRegKey::write(QStringLiteral("DERNIER"), record);
+    Form1 form;
+    QVERIFY(form.startUp());
+    QVERIFY(p.prompts->records().isEmpty()); // a measure left out is no damaged value
+    const RiskWidgets& w = form.panel()->widgets();
+    QCOMPARE(w.sb_LCC->value(), crl);
+    QCOMPARE(form.panel()->values().ultrasoundEntered, entered);
+    QCOMPARE(w.rr_CN->property("backColour").isValid(), entered);
+    QVERIFY(!form.isModified());
 }
 
 QTEST_MAIN(TestRecordCommands)

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include "SliderMoves.h"
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -129,7 +130,7 @@ void TestRecordsIntegrity::closeWritesOnlyTheRecordsOwnFile()
         Form1 form;
         QVERIFY(form.startUp());
         form.records()->openChosen(path);
-        form.panel()->widgets().sb_CN->setValue(23);
+        testsupport::dragSlider(form.panel()->widgets().sb_CN, 23);
         p.prompts->clear();
         p.prompts->queue(QStringLiteral("yes"));
         QVERIFY(form.close());
@@ -197,7 +198,7 @@ void TestRecordsIntegrity::unreadableValuesAreListedAndKeptUntilEdited()
     // Opened and not changed, the record is not modified; changed, the close asks the one
     // question, and the save writes the change while every unreadable value stays as stored.
     QVERIFY(!form.isModified());
-    form.panel()->widgets().sb_CN->setValue(25);
+    testsupport::dragSlider(form.panel()->widgets().sb_CN, 25);
     QVERIFY(form.isModified());
     p.prompts->clear();
     p.prompts->queue(QStringLiteral("cancel"));
@@ -244,7 +245,7 @@ void TestRecordsIntegrity::notARecordFileIsRefused()
         QVERIFY(p.prompts->records().at(0).text.startsWith(QStringLiteral("Ce fichier n'est pas une fiche T21 :")));
         QCOMPARE(form.state().recordFile, record);
     }
-    form.panel()->widgets().sb_CN->setValue(21);
+    testsupport::dragSlider(form.panel()->widgets().sb_CN, 21);
     p.prompts->queue(QStringLiteral("yes"));
     QVERIFY(form.close());
     QCOMPARE(readBytes(junk), junkBytes);
@@ -395,14 +396,14 @@ void TestRecordsIntegrity::laboratoryValueStaysWithItsRecord()
     const RiskWidgets& w = panel->widgets();
     form.records()->openChosen(first);
     QCOMPARE(w.rr_MS->text(), QStringLiteral("500"));
-    // The second patient had no laboratory's result: showing her frame gives her age risk,
-    // never the first patient's result.
+    // The second patient had no laboratory's result: showing her frame shows none, never the
+    // first patient's result, and no integrated risk.
     form.records()->openChosen(second);
     QVERIFY(!panel->values().serumFrameShown);
     panel->serumViewAction()->trigger();
     QVERIFY(panel->values().serumFrameShown);
-    QCOMPARE(w.rr_MS->text(), QString::number(panel->values().ageDenominatorWithoutHistory));
-    QVERIFY(w.rr_MS->text() != QStringLiteral("500"));
+    QCOMPARE(w.rr_MS->text(), QString());
+    QCOMPARE(w.rr_RI->text(), QString());
     // Back to the first patient (the frame shown is not kept): her result is shown, even
     // though the slider stood there.
     p.prompts->queue(QStringLiteral("no"));

@@ -124,9 +124,10 @@ void TstRecordsRead::missingFileGivesDefaults()
     QCOMPARE(r.hcg, std::optional<QString>("1"));
     QCOMPARE(r.ue3, std::optional<QString>("1"));
     QVERIFY(r.labo.isEmpty());
-    QCOMPARE(r.longueurCC, std::optional<int>(55));
-    QCOMPARE(r.nuqueTenths, std::optional<int>(10));
-    QCOMPARE(r.seroTest, std::optional<int>(1000));
+    // No measure and no laboratory's result: nothing entered.
+    QCOMPARE(r.longueurCC, std::nullopt);
+    QCOMPARE(r.nuqueTenths, std::nullopt);
+    QCOMPARE(r.seroTest, std::nullopt);
 }
 
 void TstRecordsRead::olderLayout()
@@ -246,11 +247,12 @@ void TstRecordsRead::nuchalTenths_data()
     QTest::newRow("whole") << "3" << std::optional<int>(30) << false;
     QTest::newRow("half to even") << "0,25" << std::optional<int>(2) << false;
     QTest::newRow("blanks") << " 1,5 " << std::optional<int>(15) << false;
-    QTest::newRow("point") << "2.3" << std::optional<int>(10) << true;
-    QTest::newRow("empty") << "" << std::optional<int>(10) << true;
-    QTest::newRow("word") << "deux" << std::optional<int>(10) << true;
-    QTest::newRow("exponent") << "1e5" << std::optional<int>(10) << true;
-    QTest::newRow("too large") << "99999999999" << std::optional<int>(10) << true;
+    // An unreadable measure is listed and counts as not entered; an empty one is not entered.
+    QTest::newRow("point") << "2.3" << std::optional<int>() << true;
+    QTest::newRow("empty") << "" << std::optional<int>() << false;
+    QTest::newRow("word") << "deux" << std::optional<int>() << true;
+    QTest::newRow("exponent") << "1e5" << std::optional<int>() << true;
+    QTest::newRow("too large") << "99999999999" << std::optional<int>() << true;
 }
 
 void TstRecordsRead::nuchalTenths()
@@ -274,7 +276,7 @@ void TstRecordsRead::wholeNumbers_data()
     QTest::newRow("plain") << "62" << "250" << std::optional<int>(62) << std::optional<int>(250);
     QTest::newRow("halves to even") << "55,5" << "250,5" << std::optional<int>(56) << std::optional<int>(250);
     QTest::newRow("out of any slider") << "400" << "-3" << std::optional<int>(400) << std::optional<int>(-3);
-    QTest::newRow("points: as missing") << "55.5" << "1000.0" << std::optional<int>(55) << std::optional<int>(1000);
+    QTest::newRow("points: as missing") << "55.5" << "1000.0" << std::optional<int>() << std::optional<int>();
 }
 
 void TstRecordsRead::wholeNumbers()
@@ -331,27 +333,28 @@ void TstRecordsRead::badInput_data()
     QTest::addColumn<std::optional<int>>("crl");
     QTest::addColumn<std::optional<int>>("tenths");
 
-    QTest::newRow("empty") << "empty" << QStringList{} << "" << std::optional<int>(55) << std::optional<int>(10);
+    QTest::newRow("empty") << "empty" << QStringList{} << "" << std::optional<int>() << std::optional<int>();
     QTest::newRow("truncated") << "truncated.T21" << QStringList{"Date de Référence"} << "TRONQUE"
-                               << std::optional<int>(55) << std::optional<int>(10);
+                               << std::optional<int>() << std::optional<int>();
     QTest::newRow("Windows-1252 accents") << "accents_1252.T21" << QStringList{} << "LÉONARD"
                                           << std::optional<int>(70) << std::optional<int>(18);
-    // Accented keys do not match their UTF-8 spelling: their defaults apply.
-    QTest::newRow("UTF-8") << "utf8.T21" << QStringList{} << "LÃ‰ONARD" << std::optional<int>(55)
-                           << std::optional<int>(10);
-    QTest::newRow("UTF-16") << "utf16.T21" << QStringList{} << "" << std::optional<int>(55) << std::optional<int>(10);
+    // Accented keys do not match their UTF-8 spelling: their defaults apply, and no measure
+    // counts as entered. A measure left empty or unreadable is not entered either.
+    QTest::newRow("UTF-8") << "utf8.T21" << QStringList{} << "LÃ‰ONARD" << std::optional<int>()
+                           << std::optional<int>();
+    QTest::newRow("UTF-16") << "utf16.T21" << QStringList{} << "" << std::optional<int>() << std::optional<int>();
     QTest::newRow("keys without values")
         << "keys_without_values.T21"
-        << QStringList{"Date de Référence", "CR", "ATCD_T21", "Nuque Mesurée (mm)", "SéroTest"} << "REPLI"
-        << std::optional<int>(55) << std::optional<int>(10);
+        << QStringList{"Date de Référence", "CR", "ATCD_T21"} << "REPLI"
+        << std::optional<int>() << std::optional<int>();
     QTest::newRow("duplicate sections") << "duplicate_sections.T21" << QStringList{} << "PREMIER"
-                                        << std::optional<int>(60) << std::optional<int>(10);
+                                        << std::optional<int>(60) << std::optional<int>();
     QTest::newRow("bad dates") << "bad_dates.T21"
                                << QStringList{"Date de Référence", "DDG", "Date de Naissance", "Date du TriploTest"}
-                               << "DATES" << std::optional<int>(55) << std::optional<int>(10);
+                               << "DATES" << std::optional<int>() << std::optional<int>();
     QTest::newRow("points") << "points.T21"
                             << QStringList{"Longueur Crânio-Caudale (mm)", "Nuque Mesurée (mm)", "SéroTest"}
-                            << "POINTS" << std::optional<int>(55) << std::optional<int>(10);
+                            << "POINTS" << std::optional<int>() << std::optional<int>();
     QTest::newRow("LF line ends, comments, junk") << "lf_line_ends.T21" << QStringList{} << "UNIX"
                                                   << std::optional<int>(48) << std::optional<int>(23);
 }

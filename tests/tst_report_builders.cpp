@@ -400,7 +400,7 @@ void TestReportBuilders::textAlwaysTwelveLines()
     QCOMPARE(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")));
     const QStringList lines = reports::textReportLines(empty);
     QCOMPARE(lines.at(3), QStringLiteral("Date de référence : "));
-    QCOMPARE(lines.at(8), QStringLiteral("Risque du Triplo-Test : 1/"));
+    QCOMPARE(lines.at(8), QStringLiteral("Risque du Triplo-Test : non renseigné"));
     QCOMPARE(lines.at(9), QString(47, QLatin1Char('=')));
     QCOMPARE(lines.at(11), QString(47, QLatin1Char('=')));
 }

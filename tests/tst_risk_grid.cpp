@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include "SliderMoves.h"
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -128,8 +129,8 @@ void TstRiskGrid::matchesIndependentFormulas()
             const int ntTenths = 5 + (i * 11 + j * 17) % 56; // 5 .. 60
             const int serum = serums[(i + j * 3) % std::size(serums)];
             ++combination;
-            w.sb_LCC->setValue(crl);
-            w.sb_CN->setValue(ntTenths);
+            testsupport::dragSlider(w.sb_LCC, crl);
+            testsupport::dragSlider(w.sb_CN, ntTenths);
             w.rr_MS->setText(QString::number(serum));
 
             const int ddays = crlDays(crl);

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include "SliderMoves.h"
 #include <QtTest>
 
 namespace {
@@ -59,9 +60,11 @@ struct Session {
 
     // A mother of 35 calendar years on the date of the measurement (12784 days: 1/384).
     void mother35() { w.dt_DDN->setDate(w.DT_DATE->date().addYears(-35)); }
-    // The serum frame shown by the triple-test button, with the test at 16 weeks.
+    // The serum frame shown by the triple-test button, with the test at 16 weeks, after an
+    // ultrasound whose translucency was measured at the median.
     void serumAt16Weeks()
     {
+        testsupport::dragSlider(w.sb_CN, 15);
         w.button_sero->click();
         w.DT_SERO->setDate(w.DT_DDG->date().addDays(98));
     }
@@ -236,7 +239,7 @@ void TstRiskPanel::ageAtUltrasoundWithDecimalComma()
 {
     Session s;
     s.mother35();
-    s.w.sb_LCC->setValue(60); // 87 days: 12 weeks 3 days
+    testsupport::dragSlider(s.w.sb_LCC, 60); // 87 days: 12 weeks 3 days
     QCOMPARE(s.w.label_sa_cn->text(), QStringLiteral("12,3 S.A"));
     QCOMPARE(widgetprops::tag(s.w.label_sa_cn), QStringLiteral("12,3"));
     QCOMPARE(s.w.rr_AGE->text(), QStringLiteral("1/384 a terme"));
@@ -319,8 +322,8 @@ void TstRiskPanel::nuchalRisk()
 
     Session s;
     s.mother35();
-    s.w.sb_LCC->setValue(crl);
-    s.w.sb_CN->setValue(ntTenths);
+    testsupport::dragSlider(s.w.sb_LCC, crl);
+    testsupport::dragSlider(s.w.sb_CN, ntTenths);
     QCOMPARE(s.w.labelCN50->text(), median);
     QCOMPARE(s.w.LabelMOM->text(), mom);
     QCOMPARE(s.w.LabelLR->text(), lr);
@@ -335,12 +338,12 @@ void TstRiskPanel::crlOutsideWindow()
 {
     Session s;
     s.mother35();
-    s.w.sb_CN->setValue(20);
+    testsupport::dragSlider(s.w.sb_CN, 20);
     const QString cn = s.w.CN->text();
     const QString median = s.w.labelCN50->text();
     const QString risk = s.w.rr_CN->text();
 
-    s.w.sb_LCC->setValue(44);
+    testsupport::dragSlider(s.w.sb_LCC, 44);
     QCOMPARE(s.host.panels.value(QStringLiteral("MSG")), QStringLiteral("RECONVOQUER => L'Embryon doit mesurer PLUS DE 45 mm!!!"));
     QCOMPARE(s.w.LCC->text(), QStringLiteral("55 mm"));
     QCOMPARE(s.w.labelCN50->text(), median);
@@ -350,9 +353,9 @@ void TstRiskPanel::crlOutsideWindow()
     QCOMPARE(s.panel.values().crownRumpLength, int16_t(55));
     QCOMPARE(s.w.JG->text(), QStringLiteral("70 j."));
 
-    s.w.sb_LCC->setValue(38);
+    testsupport::dragSlider(s.w.sb_LCC, 38);
     QCOMPARE(s.host.panels.value(QStringLiteral("MSG")), QStringLiteral("RECONVOQUER => L'Embryon doit mesurer PLUS DE 45 mm!!!"));
-    s.w.sb_LCC->setValue(84);
+    testsupport::dragSlider(s.w.sb_LCC, 84);
     QCOMPARE(s.w.LCC->text(), QStringLiteral("84 mm"));
     QCOMPARE(s.w.label_sa_cn->text(), QStringLiteral("13,3 S.A"));
 }
@@ -484,8 +487,8 @@ void TstRiskPanel::integratedRowsAndAdvice()
     QCOMPARE(s.host.panels.value(QStringLiteral("MSG")), QStringLiteral("ECHOGRAPHIE PAR SUPER-REFERENT RECOMMANDEE"));
 
     // With CRL 45 and NT 6.0 every integrated row is certain: 1/1, never 1/0.
-    s.w.sb_LCC->setValue(45);
-    s.w.sb_CN->setValue(60);
+    testsupport::dragSlider(s.w.sb_LCC, 45);
+    testsupport::dragSlider(s.w.sb_CN, 60);
     s.w.rr_MS->setText(QStringLiteral("1"));
     QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/1 a terme"));
     QCOMPARE(s.w.rr_ri_1->text(), QStringLiteral("A 11,2 S.A = 1/1"));
@@ -620,10 +623,16 @@ void TstRiskPanel::tripleTestButton()
         QVERIFY(!f->isHidden());
     QVERIFY(s.host.shows > shows);
     QVERIFY(s.panel.values().serumFrameShown);
-    // The integrated rows are filled as soon as the frame shows.
+    // No laboratory's result yet: the field waits for it, no risk is integrated from the
+    // slider's starting value.
+    QCOMPARE(s.w.rr_MS->text(), QString());
+    QCOMPARE(s.w.rr_RI->text(), QString());
+    QCOMPARE(s.w.rr_ri_2->text(), QString());
+    QCOMPARE(s.w.RV_MS->text(), QString());
+    // Once typed, the integrated rows are filled.
+    s.w.rr_MS->setText(QStringLiteral("250"));
     QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/1137 a terme"));
     QCOMPARE(s.w.rr_ri_2->text(), QStringLiteral("A 15 S.A = 1/872"));
-    QCOMPARE(band(s.w.rr_RI), QStringLiteral("green"));
 }
 
 void TstRiskPanel::serumViewCommand()
@@ -634,10 +643,9 @@ void TstRiskPanel::serumViewCommand()
     view->trigger();
     QVERIFY(view->isChecked());
     QVERIFY(!s.w.FrameSERO->isHidden());
-    QCOMPARE(s.w.rr_MS->text(), QStringLiteral("384"));
-    QCOMPARE(s.w.sb_MS->value(), 384);
-    // The age risk as serum result gives back the nuchal risk.
-    QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/1746 a terme"));
+    // Without a laboratory's result the field waits for one: the age risk is no result.
+    QCOMPARE(s.w.rr_MS->text(), QString());
+    QCOMPARE(s.w.rr_RI->text(), QString());
     QCOMPARE(s.w.rr_CN->text(), QStringLiteral("1/1747 a terme"));
 
     view->trigger();
@@ -863,12 +871,12 @@ void TstRiskPanel::chainRunsEachRefreshOnce()
     s.w.rr_MS->setText(QStringLiteral("1000"));
     for (int crl : {56, 57, 60}) {
         const long long before = s.panel.refreshRuns();
-        s.w.sb_LCC->setValue(crl);
+        testsupport::dragSlider(s.w.sb_LCC, crl);
         // Age, NT, nuchal, serum and integrated refreshes, plus the re-runs their own writes ask for.
         QVERIFY2(s.panel.refreshRuns() - before <= 8, qPrintable(QString::number(s.panel.refreshRuns() - before)));
     }
     const long long before = s.panel.refreshRuns();
-    s.w.sb_CN->setValue(20);
+    testsupport::dragSlider(s.w.sb_CN, 20);
     QVERIFY(s.panel.refreshRuns() - before <= 5);
 }
 

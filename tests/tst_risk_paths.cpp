@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include "SliderMoves.h"
 #include <QtTest>
 #include <functional>
 
@@ -96,8 +97,8 @@ struct Inputs {
         s.w.dt_DDN->setDate(birth);
         if (history)
             s.w.atcd_T21_Oui->click();
-        s.w.sb_LCC->setValue(crl);
-        s.w.sb_CN->setValue(nt);
+        testsupport::dragSlider(s.w.sb_LCC, crl);
+        testsupport::dragSlider(s.w.sb_CN, nt);
         if (serumShown)
             s.panel.MontreSERO();
         s.w.rr_MS->setText(serumText);
@@ -224,6 +225,7 @@ void TstRiskPaths::rowsFollowAnUnchangedAgeText_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
     QTest::newRow("nuchal risk after 20/01 then 21/01/1986") << Edit([](Session& s) {
+        testsupport::dragSlider(s.w.sb_CN, 15); // measured at the median
         s.w.dt_DDN->setDate(QDate(1986, 1, 20));
         QCOMPARE(s.w.rr_AGE->text(), QStringLiteral("1/176 a terme"));
         s.w.dt_DDN->setDate(QDate(1986, 1, 21));
@@ -231,12 +233,13 @@ void TstRiskPaths::rowsFollowAnUnchangedAgeText_data()
     }) << QStringLiteral("rr_CN") << QStringLiteral("1/801 a terme #00ff00/#000000");
     const Edit birthCorrected = [](Session& s) {
         s.w.dt_DDN->setDate(QDate(1989, 3, 15));
-        s.w.sb_CN->setValue(30);
+        testsupport::dragSlider(s.w.sb_CN, 30);
         s.toggleSerumView();
         s.w.dt_DDN->setDate(QDate(1989, 2, 26));
     };
+    // The frame shown without a laboratory's result: no ratio, whatever the birth date.
     QTest::newRow("serum ratio after 15/03 then 26/02/1989") << birthCorrected << QStringLiteral("RV_MS")
-                                                            << QStringLiteral("0,99 #00ff00/#000000");
+                                                            << QStringLiteral(" #ffffff/#000000");
     QTest::newRow("nuchal row at the ultrasound, same edits") << birthCorrected << QStringLiteral("rr_cn_1")
                                                              << QStringLiteral("a 12 S.A = 1/22 #ff0000/#ffffff");
 }
@@ -271,7 +274,7 @@ void TstRiskPaths::measuredTranslucencySurvivesDateChanges()
     QFETCH(Edit, dateChange);
     Session s;
     s.w.dt_DDN->setDate(kToday.addYears(-35));
-    s.w.sb_CN->setValue(30);
+    testsupport::dragSlider(s.w.sb_CN, 30);
     QCOMPARE(s.w.rr_CN->text(), QStringLiteral("1/32 a terme"));
     dateChange(s);
     QCOMPARE(s.w.sb_CN->value(), 30);
@@ -283,8 +286,8 @@ void TstRiskPaths::measuredTranslucencySurvivesDateChanges()
 void TstRiskPaths::newLengthStartsAtTheMedian()
 {
     Session s;
-    s.w.sb_CN->setValue(30);
-    s.w.sb_LCC->setValue(62);
+    testsupport::dragSlider(s.w.sb_CN, 30);
+    testsupport::dragSlider(s.w.sb_LCC, 62);
     QCOMPARE(s.w.sb_CN->value(), 16);
     QCOMPARE(s.w.CN->text(), QStringLiteral("1,6 mm"));
 }
@@ -294,15 +297,14 @@ void TstRiskPaths::historyCountedOnce()
     Session s; // 20 years old, NT at the median
     s.w.atcd_T21_Oui->click();
     QCOMPARE(s.w.rr_AGE->text(), QStringLiteral("1/123 a terme"));
+    s.toggleSerumView(); // shown: no laboratory's result yet
+    QCOMPARE(s.w.rr_MS->text(), QString());
     s.toggleSerumView();
-    // The age risk alone goes into rr_MS; the serum risk adds the history once.
+    // Hidden, the age risk alone goes into rr_MS; the serum risk adds the history once.
     QCOMPARE(s.w.rr_MS->text(), QStringLiteral("1513"));
     QCOMPARE(s.panel.values().serumDenominator, 123);
     QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/559 a terme"));
     QCOMPARE(s.w.rr_CN->text(), QStringLiteral("1/557 a terme"));
-    s.toggleSerumView();
-    QCOMPARE(s.w.rr_MS->text(), QStringLiteral("1513"));
-    QCOMPARE(s.w.rr_RI->text(), QStringLiteral("1/559 a terme"));
 }
 
 void TstRiskPaths::laboratoryValueSurvivesHidingTheFrame_data()
@@ -324,6 +326,7 @@ void TstRiskPaths::laboratoryValueSurvivesHidingTheFrame()
     QFETCH(Edit, show);
     Session s;
     s.w.dt_DDN->setDate(kToday.addYears(-35));
+    testsupport::dragSlider(s.w.sb_CN, 15); // measured at the median
     s.w.button_sero->click();
     s.w.rr_MS->setText(QStringLiteral("1000"));
     const QString integrated = s.w.rr_RI->text();
@@ -342,17 +345,18 @@ void TstRiskPaths::hiddenFrameAdviceFollowsNuchalRows()
 {
     Session s;
     s.w.dt_DDN->setDate(kToday.addYears(-35));
+    testsupport::dragSlider(s.w.sb_CN, 15); // measured at the median
     s.w.button_sero->click();
     s.w.rr_MS->setText(QStringLiteral("1000"));
     QCOMPARE(s.advice(), kGreenAdvice);
     s.panel.CacheSERO();
-    s.w.sb_CN->setValue(30); // nuchal rows red
+    testsupport::dragSlider(s.w.sb_CN, 30); // nuchal rows red
     QCOMPARE(s.advice(), kRedAdvice);
-    s.w.sb_CN->setValue(22); // orange at term, red at the ultrasound: the latter is written last
+    testsupport::dragSlider(s.w.sb_CN, 22); // orange at term, red at the ultrasound: the latter is written last
     QCOMPARE(s.w.rr_CN->text(), QStringLiteral("1/343 a terme"));
     QCOMPARE(s.w.rr_cn_1->text(), QStringLiteral("a 12 S.A = 1/240"));
     QCOMPARE(s.advice(), kRedAdvice);
-    s.w.sb_CN->setValue(15);
+    testsupport::dragSlider(s.w.sb_CN, 15);
     QCOMPARE(s.advice(), kGreenAdvice);
     // Shown again: the integrated rows give the advice.
     s.toggleSerumView();
@@ -399,8 +403,8 @@ void TstRiskPaths::randomPathsMatchDirectEntry()
         [&](Session& s) { s.w.DT_SERO->setDate(s.w.DT_DDG->date().addDays(pick(70, 130))); },
         [&](Session& s) { sendDoubleClick(s.w.DT_SERO); },
         [&](Session& s) { (random.bounded(2) ? s.w.atcd_T21_Oui : s.w.atcd_T21_Non)->click(); },
-        [&](Session& s) { s.w.sb_LCC->setValue(pick(45, 84)); },
-        [&](Session& s) { s.w.sb_CN->setValue(pick(5, 60)); },
+        [&](Session& s) { testsupport::dragSlider(s.w.sb_LCC, pick(45, 84)); },
+        [&](Session& s) { testsupport::dragSlider(s.w.sb_CN, pick(5, 60)); },
         [&](Session& s) { s.pressInCn(random.bounded(2) ? '+' : '-', pick(1, 12)); },
         [&](Session& s) {
             if (!s.w.FrameSERO->isHidden())

@@ -48,6 +48,9 @@ private slots:
     void typedResultReplacesTheSelection_data();
     void typedResultReplacesTheSelection();
     void reportWithoutMarkers();
+    void valuesNotEnteredAdviseNothing_data();
+    void valuesNotEnteredAdviseNothing();
+    void reportLeavesOutWhatWasNotEntered();
 };
 
 void TestRiskSessions::motherOf35()
@@ -219,6 +222,76 @@ void TestRiskSessions::reportWithoutMarkers()
     QCOMPARE(SessionResult::field(prompt, QStringLiteral("title")), QStringLiteral("COPIER LES CALCULS DANS LE PRESSE PAPIER"));
     QVERIFY2(prompt.contains(QStringLiteral("Marqueurs sériques non faits")), qPrintable(prompt));
     QVERIFY2(!prompt.contains(QStringLiteral("1/250")), qPrintable(prompt));
+}
+
+void TestRiskSessions::valuesNotEnteredAdviseNothing_data()
+{
+    // The sliders' starting values (CRL 55, NT 1,5, laboratory 250) stand for nothing entered.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("rrCN");
+    QTest::addColumn<bool>("coloured");
+    QTest::addColumn<QString>("rrMS");
+    QTest::addColumn<QString>("rrRI");
+    QTest::addColumn<QString>("advice");
+    const QString none = QString();
+    const QString hidden = QStringLiteral("*"); // the serum frame is hidden: its rows are not read
+    const QString noAdvice = QStringLiteral("L'amniocentèse ne semble pas justifiée par ce risque.");
+    QTest::newRow("blank record") << QString() << QStringLiteral("1/6881 a terme") << false << QStringLiteral("250")
+                                  << hidden << none;
+    QTest::newRow("birth date typed") << QStringLiteral("set dt_DDN 15/06/1974\n") << QStringLiteral("1/1747 a terme") << false
+                                      << QStringLiteral("250") << hidden << none;
+    QTest::newRow("length stepped with +") << QStringLiteral("set dt_DDN 15/06/1974\nkey LCC +\nkey LCC -\n")
+                                           << QStringLiteral("1/1747 a terme") << true << QStringLiteral("250")
+                                           << hidden << noAdvice;
+    QTest::newRow("translucency slider moved") << QStringLiteral("set dt_DDN 15/06/1974\nset sb_CN 15\n")
+                                               << QStringLiteral("1/1747 a terme") << true << QStringLiteral("250")
+                                               << hidden << noAdvice;
+    QTest::newRow("triple test received, no result") << QStringLiteral("set dt_DDN 15/06/1974\nclick button_sero\n")
+                                                     << QStringLiteral("1/1747 a terme") << false << none << none << none;
+    QTest::newRow("serum shown, no result, ultrasound entered")
+        << QStringLiteral("set dt_DDN 15/06/1974\nset sb_LCC 55\nkey Form1 F4\n") << QStringLiteral("1/1747 a terme") << true
+        << none << none << noAdvice;
+    QTest::newRow("result typed, no ultrasound") << QStringLiteral("set dt_DDN 15/06/1974\nkey Form1 F4\nset rr_MS 1000\n")
+                                                 << QStringLiteral("1/1747 a terme") << false << QStringLiteral("1000")
+                                                 << QStringLiteral("1/4546 a terme") << none;
+    QTest::newRow("result typed then erased")
+        << QStringLiteral("set dt_DDN 15/06/1974\nset sb_LCC 55\nkey Form1 F4\nset rr_MS 100\nset rr_MS \n")
+        << QStringLiteral("1/1747 a terme") << true << none << none << noAdvice;
+}
+
+void TestRiskSessions::valuesNotEnteredAdviseNothing()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, rrCN);
+    QFETCH(bool, coloured);
+    QFETCH(QString, rrMS);
+    QFETCH(QString, rrRI);
+    QFETCH(QString, advice);
+    ReadyProgram p(false);
+    const SessionResult r = runSession(p.sandbox, script + QStringLiteral(
+        "dump rr_CN\ndump rr_MS\ndump rr_RI\ndump StatusBar1/MSG\n"));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(text(r, QStringLiteral("rr_CN")), rrCN);
+    QCOMPARE(back(r, QStringLiteral("rr_CN")) == kGreen, coloured);
+    QCOMPARE(text(r, QStringLiteral("rr_MS")), rrMS);
+    if (rrRI != QLatin1String("*")) {
+        QCOMPARE(text(r, QStringLiteral("rr_RI")), rrRI);
+        QVERIFY(back(r, QStringLiteral("rr_RI")) != kGreen);
+    }
+    QCOMPARE(text(r, QStringLiteral("StatusBar1/MSG")), advice);
+}
+
+void TestRiskSessions::reportLeavesOutWhatWasNotEntered()
+{
+    ReadyProgram p(false);
+    const SessionResult r = runSession(p.sandbox, QStringLiteral(
+        "set dt_DDN 15/06/1974\nkey Form1 F4\nanswer cancel\nkey Form1 Ctrl+C\n"));
+    QCOMPARE(r.exitCode, 0);
+    const QString prompt = r.linesStartingWith(QStringLiteral("prompt ")).value(0);
+    QVERIFY2(prompt.contains(QStringLiteral("» LCC et CN : non renseignées")), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QStringLiteral("Risque du Triplo-Test : non renseigné")), qPrintable(prompt));
+    for (const char* invented : {"LCC : 55", "1/250", "1/1747", "1,5 mm"})
+        QVERIFY2(!prompt.contains(QLatin1String(invented)), invented);
 }
 
 QTEST_GUILESS_MAIN(TestRiskSessions)

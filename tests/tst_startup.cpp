@@ -56,6 +56,8 @@ private slots:
     void firstRunThenNormalRun();
     void noAnswerForAPromptFailsTheSession();
     void secondCopyIsRefused();
+    void secondStartHandsTheRecordOver_data();
+    void secondStartHandsTheRecordOver();
     void purge_data();
     void purge();
     void unwritableProgramFolderStillStarts();
@@ -140,6 +142,29 @@ void TestStartup::secondCopyIsRefused()
              QStringLiteral("Le Velmarine est déjà en cours ! Vérifiez la Barre des Tâches"));
     QVERIFY(prompt.contains(QStringLiteral("icon=error")));
     QVERIFY(!QFile::exists(appIni(sandbox))); // ended before anything was written
+}
+
+void TestStartup::secondStartHandsTheRecordOver_data()
+{
+    QTest::addColumn<QString>("record"); // relative to the sandbox; empty: no record named
+    QTest::newRow("record") << QStringLiteral("DATA/MARTIN ANNE 2009 1G1P.T21");
+    QTest::newRow("no record") << QString();
+}
+
+void TestStartup::secondStartHandsTheRecordOver()
+{
+    QFETCH(QString, record);
+    Sandbox sandbox;
+    SingleInstance running;
+    QVERIFY(running.tryAcquire());
+    QStringList received;
+    QVERIFY(running.listen([&received](const QString& path) { received << path; }));
+    const QStringList args = record.isEmpty() ? QStringList() : QStringList{sandbox.path(record)};
+    const SessionResult r = runSession(sandbox, QString(), QStringLiteral("15/06/2009 10:00:00"), args);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(promptTitles(r).isEmpty(), qPrintable(r.log.join(QLatin1Char('\n'))));
+    QTRY_COMPARE(received, QStringList{record.isEmpty() ? QString() : sandbox.path(record)});
+    QVERIFY(!QFile::exists(appIni(sandbox))); // the second copy wrote nothing
 }
 
 void TestStartup::purge_data()

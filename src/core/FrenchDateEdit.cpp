@@ -21,6 +21,7 @@ FrenchDateEdit::FrenchDateEdit(QWidget* parent)
     // The field places the cursor itself: the date editor's own handling would jump between
     // day, month and year and take half-typed dates.
     disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);
+    lineEdit()->installEventFilter(this);
     connect(this, &QDateEdit::dateChanged, this, [this] {
         m_typing = false;
         m_autoSeparator = false;
@@ -143,6 +144,20 @@ void FrenchDateEdit::focusInEvent(QFocusEvent* event)
         const QSignalBlocker block(lineEdit());
         lineEdit()->selectAll();
     }
+    m_selectAfterClick = reason == Qt::MouseFocusReason && !m_typing;
+}
+
+bool FrenchDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && m_selectAfterClick) {
+        m_selectAfterClick = false;
+        // A drag chose its own selection; a plain click selects the date.
+        if (!lineEdit()->hasSelectedText()) {
+            const QSignalBlocker block(lineEdit());
+            lineEdit()->selectAll();
+        }
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void FrenchDateEdit::focusOutEvent(QFocusEvent* event)

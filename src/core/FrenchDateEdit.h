@@ -29,6 +29,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
 
@@ -39,4 +40,7 @@ private:
     bool m_typing = false;
     bool m_blankAllowed = false;
     bool m_autoSeparator = false;
+    // The field was reached by a click: once the button is released, the date is selected
+    // whole, so that what is typed next replaces it wherever the click landed.
+    bool m_selectAfterClick = false;
 };

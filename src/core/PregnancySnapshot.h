@@ -39,6 +39,9 @@ struct PregnancySnapshot {
 
     // Dating and nuchal measurement (middle frame)
     QDate DT_DATE;               // date of the measurement picker
+    // The length or translucency was entered (set by the user or read from a record). When not,
+    // the measurement's texts below are empty and its numbers 0.
+    bool ultrasoundEntered = true;
     QString LCC;                 // text of `LCC` ("55 mm")
     QString CN;                  // text of `CN` ("1,5 mm")
     QString label_sa_cn;         // caption of `label_sa_cn` ("12,3 S.A")
@@ -59,7 +62,8 @@ struct PregnancySnapshot {
     // "Marqueurs Non Faits" ticked while the serum frame is hidden: rr_MS then holds no
     // laboratory's result (only a default or the age risk) and the reports print no serum line.
     bool markersNotDone = false;
-    QString rr_MS;               // text of `rr_MS` (the laboratory's N)
+    QString rr_MS;               // text of `rr_MS` (the laboratory's N); empty, with the serum
+                                 // and integrated values, until a result is entered
     long long laboratoryDenominator = 0; // that N as a number; 0 until one is entered
     double serumRisk = 0;        // 1/N plus the history increment
     QString RV_MS;               // text of `RV_MS` ("0,3" or "?")

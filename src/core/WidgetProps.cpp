@@ -32,6 +32,16 @@ void setColours(QWidget* w, const QColor& back, const QColor& fore)
     w->setProperty("foreColour", fore);
 }
 
+void clearColours(QWidget* w)
+{
+    if (!w || !w->property("backColour").isValid())
+        return;
+    w->setPalette(QPalette());
+    w->setAutoFillBackground(false);
+    w->setProperty("backColour", QVariant());
+    w->setProperty("foreColour", QVariant());
+}
+
 QColor backColour(const QWidget* w)
 {
     if (!w)

@@ -14,6 +14,8 @@ void setTag(QObject* o, const QString& tag);
 
 // Sets the background and text colours of a control (label, text box, frame, check box...).
 void setColours(QWidget* w, const QColor& back, const QColor& fore);
+// The control takes its parent's colours again.
+void clearColours(QWidget* w);
 
 // A caption made from stored data (a record name can be any length in a damaged file):
 // shown whole up to kCaptionLimit characters, cut with "…" beyond, so that laying out the

@@ -197,9 +197,12 @@ SuiviHeader header(const QString& recordName, const QDate& birth, const QString&
 {
     SuiviHeader h;
     h.nom = recordName.trimmed() + QStringLiteral(" {") + textforms::dateText(birth) + QStringLiteral("}");
-    h.sero = age.trimmed() + QStringLiteral(" = ") + rrAge + QStringLiteral(" | Marqueurs = 1/") + rrMs +
+    // A result or measure not entered yet reads so, never as an empty ratio.
+    const QString markers = rrMs.isEmpty() ? QStringLiteral("non renseignés") : QStringLiteral("1/") + rrMs;
+    h.sero = age.trimmed() + QStringLiteral(" = ") + rrAge + QStringLiteral(" | Marqueurs = ") + markers +
              QStringLiteral(" | Labo = ") + labo;
-    h.ecn = QStringLiteral("Nuque = ") + cn + QStringLiteral(" (") + rrCn + QStringLiteral(")");
+    h.ecn = cn.isEmpty() ? QStringLiteral("Nuque = non renseignée")
+                         : QStringLiteral("Nuque = ") + cn + QStringLiteral(" (") + rrCn + QStringLiteral(")");
     return h;
 }
 

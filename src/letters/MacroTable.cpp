@@ -84,7 +84,7 @@ QList<Macro> macroTable(const LetterSources& s)
         m("<RUBEOLE>", positive(d.rubellaPositive, "RUBEOLE+", "RUBEOLE-")),
         m("<POIDS>", d.poidsInitial),
         m("<TABAC>", positive(d.tobacco, "OUI", "NON")),
-        m("<DATE_ECHO1>", date(p.DT_DATE)),
+        m("<DATE_ECHO1>", p.ultrasoundEntered ? date(p.DT_DATE) : QString()),
         m("<SA_ECHO1>", p.label_sa_cn),
         m("<CN>", p.CN),
         m("<LCC>", p.LCC),

@@ -1,4 +1,6 @@
 #include "mainwindow/Application.h"
+
+#include "platform/MissingTranslations.h"
 #include "core/OptionGroups.h"
 #include "platform/WindowPlacement.h"
 #include "mainwindow/CommandLine.h"
@@ -65,7 +67,8 @@ bool installFrenchTranslations(QCoreApplication& app)
         delete translator;
         return false;
     }
-    return app.installTranslator(translator);
+    // Asked first (the last installed is): only the texts Qt's catalogue lacks.
+    return app.installTranslator(translator) && app.installTranslator(new MissingTranslations(&app));
 }
 
 int run(int argc, char** argv)
@@ -127,8 +130,8 @@ int run(int argc, char** argv)
 
     Form1 form;
     if (!form.startUp(options.recordPath)) {
-        const int code = runner ? runner->finish(1) : 1;
-        return code;
+        const int failure = form.handedOver() ? 0 : 1;
+        return runner ? runner->finish(failure) : failure;
     }
     if (runner)
         runner->start();

@@ -38,6 +38,8 @@ public:
     // Start-up sequence (the window's load). `commandLine` is the record path given to the
     // program, if any. Returns false when the program must end at once (a second copy).
     bool startUp(const QString& commandLine = {});
+    // The start ended because another copy runs and took the record (or came to the front).
+    bool handedOver() const { return m_handedOver; }
 
     // The version text "V.5.3.43" and the bare "5.3.43".
     static QString getVER();
@@ -113,6 +115,12 @@ protected:
     bool isBackground(const QPoint& pos) const;
 
 private:
+    // A later start handed `path` over: the window comes to the front and opens it once no
+    // dialog is open (after the one save question).
+    void takeHandedOver(const QString& path);
+    void openWhenFree(const QString& path);
+    bool m_handedOver = false;
+
     void buildStatusBar();
     void buildMenus();
     void buildToolbars();

@@ -22,6 +22,9 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+#include <QFileInfo>
+#include <QApplication>
 #include <QStyle>
 #include <QStatusBar>
 #include <QToolBar>
@@ -52,6 +55,26 @@ QString nowText()
 
 } // namespace
 
+void Form1::takeHandedOver(const QString& path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!path.isEmpty())
+        openWhenFree(path);
+}
+
+void Form1::openWhenFree(const QString& path)
+{
+    // A box or window being answered finishes first: the record it shows stays current.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(300, this, [this, path] { openWhenFree(path); });
+        return;
+    }
+    m_records->openRecord(path);
+}
+
 bool Form1::startUp(const QString& commandLine)
 {
     QString lastError;
@@ -63,10 +86,17 @@ bool Form1::startUp(const QString& commandLine)
 
     m_instance = std::make_unique<SingleInstance>();
     if (!m_instance->tryAcquire()) {
+        // The running copy opens the record (or comes to the front) instead.
+        const QString path = commandLine.isEmpty() ? QString() : QFileInfo(commandLine).absoluteFilePath();
+        if (SingleInstance::handOver(path)) {
+            m_handedOver = true;
+            return false;
+        }
         prompts::msgBox(QStringLiteral("Le Velmarine est déjà en cours ! Vérifiez la Barre des Tâches"), {},
                         Icon::Error);
         return false;
     }
+    m_instance->listen([this](const QString& path) { takeHandedOver(path); });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft() + QPoint(8, 8));

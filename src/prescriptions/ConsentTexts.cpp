@@ -64,9 +64,15 @@ EchoLabels echoLabels(const PregnancySnapshot& p)
 {
     EchoLabels e;
     e.ddg = echoDdgLine(p.DT_DDG);
-    e.date = QStringLiteral("Date de l'échographie de 12 SA : ") + textforms::dateText(p.DT_DATE);
-    e.lcc = QStringLiteral("LCC = ") + p.LCC + QStringLiteral(" ( soit ") + p.label_sa_cn + QLatin1Char(')');
-    e.cn = QStringLiteral("Nuque = ") + p.CN + QStringLiteral(" ( soit ") + p.rr_CN + QLatin1Char(')');
+    e.date = QStringLiteral("Date de l'échographie de 12 SA : ");
+    e.lcc = QStringLiteral("LCC = ");
+    e.cn = QStringLiteral("Nuque = ");
+    // Without an ultrasound entered the lines stay blank, to be filled in by hand.
+    if (!p.ultrasoundEntered)
+        return e;
+    e.date += textforms::dateText(p.DT_DATE);
+    e.lcc += p.LCC + QStringLiteral(" ( soit ") + p.label_sa_cn + QLatin1Char(')');
+    e.cn += p.CN + QStringLiteral(" ( soit ") + p.rr_CN + QLatin1Char(')');
     return e;
 }
 

@@ -145,8 +145,9 @@ void MorphoRequest::fillBody(const PregnancySnapshot& s)
     };
     text("Label_date", morphoDateLabel(s.DT_DDG));
     text("ddg", QStringLiteral("Date de début de grossesse = ") + textforms::dateText(s.DT_DDG));
-    text("echo1", QStringLiteral("Le ") + textforms::dateText(s.DT_DATE) + QStringLiteral(" : Nuque = ") + s.CN
-                      + QStringLiteral(" pour LCC = ") + s.LCC);
+    text("echo1", s.ultrasoundEntered ? QStringLiteral("Le ") + textforms::dateText(s.DT_DATE) + QStringLiteral(" : Nuque = ")
+                                            + s.CN + QStringLiteral(" pour LCC = ") + s.LCC
+                                      : QString());
     text("triplo", QString());
 }
 

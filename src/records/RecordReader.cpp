@@ -94,6 +94,18 @@ public:
         return wholeOf(defaultValue, scale);
     }
 
+    // A whole number that may be left out: nullopt, and no failure, when missing or blank.
+    std::optional<int> optionalWhole(const QString& section, const QString& key, int scale = 1)
+    {
+        const auto value = stored(section, key);
+        if (!value || value->trimmed().isEmpty())
+            return std::nullopt;
+        if (const auto n = wholeOf(*value, scale))
+            return n;
+        fail(section, key, *value);
+        return std::nullopt;
+    }
+
     // A marker field's text, kept only when the field's mask shows it unchanged.
     std::optional<QString> marker(const QString& section, const QString& key, const QString& defaultValue)
     {
@@ -204,9 +216,11 @@ LoadedRecord readRecord(const QByteArray& bytes, const LoadContext& before)
     r.hcg = in.marker(k::T21, k::HCG, QStringLiteral("1"));
     r.ue3 = in.marker(k::T21, k::UE3, QStringLiteral("1"));
     r.labo = in.text(k::LABO, k::NOM);
-    r.longueurCC = in.whole(k::T21, k::LongueurCC, QStringLiteral("55"));
-    r.nuqueTenths = in.whole(k::T21, k::NuqueMesuree, QStringLiteral("1"), 10);
-    r.seroTest = in.whole(k::T21, k::SeroTest, QStringLiteral("1000"));
+    // Measures and results not entered are left out of the file: the fields keep their starting
+    // values, which stand for nothing entered.
+    r.longueurCC = in.optionalWhole(k::T21, k::LongueurCC);
+    r.nuqueTenths = in.optionalWhole(k::T21, k::NuqueMesuree, 10);
+    r.seroTest = in.optionalWhole(k::T21, k::SeroTest);
     return r;
 }
 

@@ -32,7 +32,8 @@
 //  20  afp, hcg, ue3            -> alphaFP, betaHCG, Estriol
 //  21  labo                     -> listLABOS
 //  22  longueurCC               -> sb_LCC, bounded to the slider's range
-//  23  nuqueTenths              -> sb_CN, bounded the same way
+//  23  nuqueTenths              -> sb_CN, bounded the same way; either present: the ultrasound
+//                                  counts as entered
 //  24  seroTest                 -> sb_MS, bounded; when within range also the tag of rr_AGE
 //  18  dateTriploTest           -> DT_SERO, AFTER the sliders: the crown-rump length's change
 //                                  rule resets the serum date, and the saved one must win
@@ -85,9 +86,10 @@ struct LoadedRecord {
     // (more than one digit before the decimal point, more than two after) is left out.
     std::optional<QString> afp, hcg, ue3;
     QString labo;                         // LABO/NOM
-    std::optional<int> longueurCC;        // whole millimetres, default 55 (not yet bounded)
-    std::optional<int> nuqueTenths;       // Nuque Mesurée x 10 rounded ("2,3" -> 23), default 10
-    std::optional<int> seroTest;          // SéroTest whole number, default 1000 (not bounded)
+    // Each nullopt when missing or blank: not entered.
+    std::optional<int> longueurCC;        // whole millimetres (not yet bounded)
+    std::optional<int> nuqueTenths;       // Nuque Mesurée x 10 rounded ("2,3" -> 23)
+    std::optional<int> seroTest;          // SéroTest whole number (not bounded)
 
     QStringList errors; // every failure, in reading order
     QString lastError;  // the last of them; empty when none

@@ -51,6 +51,11 @@ QStringList hprimLines(const ReportSnapshot& s)
         ageRisk + s.rr_age_1,
         QString(),
         hyphens,
+    };
+    if (!s.ultrasoundEntered)
+        lines << QStringLiteral("Longueur Crânio-Caudale et Nuque : ") + QStringLiteral("non renseignées") << QString() << hyphens;
+    else
+        lines << QStringList{
         QStringLiteral("Longueur Crânio-Caudale = ") + s.LCC,
         QStringLiteral("Estimations d'après la Longueur de l'embryon"),
         QStringLiteral("-Age gestationnel = ") + printFormSingle(s.ultrasoundGestationalAge),
@@ -66,10 +71,11 @@ QStringList hprimLines(const ReportSnapshot& s)
         QString(),
         hyphens,
     };
-    if (s.markersNotDone) {
+    if (s.markersNotDone || s.rr_MS.isEmpty()) {
         // No laboratory's result: neither the slider's default nor an integrated risk built on it.
-        lines << kMarkersNotDone << QString() << equals << QStringLiteral("RISQUE INTEGRE POUR CETTE PATIENTE") << QString()
-              << kMarkersNotDone << QString() << equals;
+        const QString missing = s.markersNotDone ? kMarkersNotDone : QStringLiteral("TriploTest : ") + kNotEntered;
+        lines << missing << QString() << equals << QStringLiteral("RISQUE INTEGRE POUR CETTE PATIENTE") << QString()
+              << missing << QString() << equals;
         return lines;
     }
     lines << QStringLiteral("TriploTest calculé par le laboratoire = 1/") + s.rr_MS;

@@ -48,6 +48,8 @@ std::optional<QString> serumRatioText(const QString& rvMs)
 } // namespace
 
 namespace {
+const QString kUltrasoundNotEntered =
+    QStringLiteral("<TR><TD>LCC et Nuque</TD><TD>non renseign&eacute;es</TD>");
 const QString kHistoricalAfter =
     QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>");
 } // namespace
@@ -79,6 +81,15 @@ QStringList htmlBeforeTripleTestLines(const ReportSnapshot& s)
         QStringLiteral("<TR><td colspan=2><HR></td></tr>"),
         QStringLiteral("<TR><td>ECHOGRAPHIE</TD><td>PREMIER TRIMESTRE</td>"),
         QStringLiteral("<TR><td colspan=2><HR></td></tr>"),
+    };
+    if (!s.ultrasoundEntered) {
+        lines << kUltrasoundNotEntered
+              << QStringLiteral("</TABLE>") << QStringLiteral("<HR><CENTER>")
+              << htmlAdviceLines(QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre est inféreur à 250 (0,4%)</h3>"), 0)
+              << QStringLiteral("<HR><CENTER>") << QStringLiteral("</BODY></HTML>");
+        return lines;
+    }
+    lines << QStringList{
         QStringLiteral("<TR><TD>Longueur Cr&acirc;nio-Caudale</TD> <TD>") + htmlEscaped(s.LCC) + QStringLiteral("</TD>"),
         QStringLiteral("<TR bgcolor=gold><TD>Mesure de la Nuque</TD><TD>") + cn + QStringLiteral("mm</TD>"),
         QStringLiteral("<TR><TD>Age gestationnel</TD>    <TD>") + htmlEscaped(s.label_sa_cn) + QStringLiteral("</TD>"),
@@ -137,6 +148,12 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
         silverRisk(s.rr_age_2, s.ageRiskAtTripleTest),
         QStringLiteral("<TR><td></td><td></td></tr>"),
         QStringLiteral("<TR bgcolor=gold><td>ECHOGRAPHIE</TD><td>PREMIER TRIMESTRE</td>"),
+    };
+    if (!s.ultrasoundEntered)
+        lines << kUltrasoundNotEntered
+              << QStringLiteral("<TR><td></td><td></td></tr>");
+    else
+        lines << QStringList{
         QStringLiteral("<TR><TD>Longueur Cr&acirc;nio-Caudale</TD> <TD>") + htmlEscaped(s.LCC) + QStringLiteral("</TD>"),
         QStringLiteral("<TR><TD>Nuque M&eacute;diane</TD>    <TD>") + textforms::printFormSingle(s.medianNuchal) + QStringLiteral("mm</TD>"),
         QStringLiteral("<TR><TD>Age gestationnel</TD>    <TD>") + htmlEscaped(s.label_sa_cn) + QStringLiteral("</TD>"),
@@ -153,12 +170,13 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
         silverNuchal(s.rr_cn_2, s.nuchalRiskAtTripleTest),
         QStringLiteral("<TR><td></td><td></td></tr>"),
     };
-    if (s.markersNotDone) {
+    if (s.markersNotDone || s.rr_MS.isEmpty()) {
         // No laboratory's result: neither the slider's default nor an integrated risk built on it.
+        const QString missing = s.markersNotDone ? kMarkersNotDone : kNotEntered;
         lines << QStringLiteral("<TR bgcolor=gold><TD>TriploTest calcul&eacute; par le laboratoire</TD><TD>")
-                     + kMarkersNotDone + QStringLiteral("</TD>")
+                     + missing + QStringLiteral("</TD>")
               << QStringLiteral("<TR><td></td><td></td></tr>")
-              << QStringLiteral("<TR><TD bgcolor=silver>RISQUE INTEGRE DE TRISOMIE</TD><TD>") + kMarkersNotDone
+              << QStringLiteral("<TR><TD bgcolor=silver>RISQUE INTEGRE DE TRISOMIE</TD><TD>") + missing
                      + QStringLiteral("</TD>")
               << QStringLiteral("</tr></TABLE>") << QStringLiteral("<CENTER>")
               << htmlAdviceLines(kHistoricalAfter, adviceDenominator(s)) << QStringLiteral("</BODY></HTML>");

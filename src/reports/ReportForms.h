@@ -16,6 +16,8 @@ QString percentText(double probability);
 
 // Said instead of the serum result and the integrated risk when the markers were not done.
 inline const QString kMarkersNotDone = QStringLiteral("Marqueurs sériques non faits");
+// A value the user has not entered yet.
+inline const QString kNotEntered = QStringLiteral("non renseigné");
 
 // A line whatever the values in it hold: every line break inside (CR, LF, vertical tab, form
 // feed, the Unicode line and paragraph separators) and every other control character (C0 with

@@ -30,13 +30,20 @@ QStringList textReportLines(const ReportSnapshot& s)
         QStringLiteral("Date de référence : ") + textforms::dateText(s.DT_DATE),
         QStringLiteral("Antécédent de Trisomie : ") + (s.atcd_T21_Oui ? QStringLiteral("Oui") : QStringLiteral("Non")),
         QStringLiteral("Risque lié a l'âge (") + withoutTrailingBlanks(s.Age) + QStringLiteral(") : ") + s.rr_AGE,
-        QStringLiteral("» LCC : ") + s.LCC + QStringLiteral("» CN :") + s.CN + QStringLiteral("» LR : ") + lr,
-        QStringLiteral("Risque lié a la Nuque : ") + s.rr_CN,
-        s.markersNotDone ? kMarkersNotDone : QStringLiteral("Risque du Triplo-Test : 1/") + s.rr_MS,
-        kRule,
-        integratedCaption(QStringLiteral("Risque Intégré")) + QStringLiteral(" : ") + (s.markersNotDone ? kMarkersNotDone : s.rr_RI),
-        kRule,
     };
+    if (s.ultrasoundEntered)
+        lines << QStringLiteral("» LCC : ") + s.LCC + QStringLiteral("» CN :") + s.CN + QStringLiteral("» LR : ") + lr
+              << QStringLiteral("Risque lié a la Nuque : ") + s.rr_CN;
+    else // the report keeps its lines
+        lines << QStringLiteral("» LCC et CN : non renseignées") << QStringLiteral("Risque lié a la Nuque : ") + kNotEntered;
+    const bool serumShown = !s.markersNotDone && !s.rr_MS.isEmpty();
+    const QString missing = s.markersNotDone ? kMarkersNotDone : kNotEntered;
+    lines << (s.markersNotDone ? kMarkersNotDone
+              : serumShown     ? QStringLiteral("Risque du Triplo-Test : 1/") + s.rr_MS
+                               : QStringLiteral("Risque du Triplo-Test : ") + kNotEntered)
+          << kRule
+          << integratedCaption(QStringLiteral("Risque Intégré")) + QStringLiteral(" : ") + (serumShown ? s.rr_RI : missing)
+          << kRule;
     return lines << textAdviceLines(s);
 }
 

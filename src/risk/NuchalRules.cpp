@@ -23,6 +23,9 @@ void RiskPanel::connectNuchalRules()
         crlChange(true);
     });
     connect(m_w.sb_CN, &QScrollBar::valueChanged, this, [this] { m_chain.request(RefreshChain::NtChange); });
+    // A move of the user's (mouse, wheel, keys) comes as an action before the value changes.
+    for (QScrollBar* slider : {m_w.sb_LCC, m_w.sb_CN})
+        connect(slider, &QScrollBar::actionTriggered, this, [this] { markUltrasoundEntered(); });
     connect(m_w.CN, &QLineEdit::textChanged, this, [this] {
         m_w.Picture4->show();
         m_w.rr_CN->show();
@@ -98,18 +101,41 @@ void RiskPanel::nuchalRefresh()
 
     if (m_v.nuchalRiskTerm == 0)
         return;
-    applyBand(m_w.rr_CN, nuchalBand(denominator(m_v.nuchalRiskTerm)));
-    if (atUltrasound)
-        applyBand(m_w.rr_cn_1, nuchalBand(denominator(m_v.nuchalRiskUltrasound)));
-    if (atTripleTest)
-        applyBand(m_w.rr_cn_2, nuchalBand(denominator(m_v.nuchalRiskTripleTest)));
+    if (!m_v.ultrasoundEntered) {
+        for (QWidget* row : {m_w.rr_CN, m_w.rr_cn_1, m_w.rr_cn_2})
+            clearBand(row);
+    } else {
+        applyBand(m_w.rr_CN, nuchalBand(denominator(m_v.nuchalRiskTerm)));
+        if (atUltrasound)
+            applyBand(m_w.rr_cn_1, nuchalBand(denominator(m_v.nuchalRiskUltrasound)));
+        if (atTripleTest)
+            applyBand(m_w.rr_cn_2, nuchalBand(denominator(m_v.nuchalRiskTripleTest)));
+    }
     // The integrated refresh also runs when the integration stops (a result above the scale):
     // the advice of a hidden frame follows the nuchal rows.
     m_chain.request(RefreshChain::SerumIntegration | RefreshChain::IntegratedRefresh);
 }
 
+void RiskPanel::markUltrasoundEntered()
+{
+    if (m_v.ultrasoundEntered)
+        return;
+    m_v.ultrasoundEntered = true;
+    // The rows shown so far take their bands and advice.
+    m_chain.request(RefreshChain::NuchalRefresh);
+}
+
+void RiskPanel::setUltrasoundEntered(bool entered)
+{
+    const RefreshChain::Scope scope(m_chain);
+    m_v.ultrasoundEntered = entered;
+    m_chain.request(RefreshChain::NuchalRefresh);
+}
+
 void RiskPanel::stepSlider(QScrollBar* slider, int delta)
 {
+    if (slider == m_w.sb_LCC || slider == m_w.sb_CN)
+        markUltrasoundEntered();
     const int target = slider->value() + delta;
     if (target >= slider->minimum() && target <= slider->maximum())
         slider->setValue(target);

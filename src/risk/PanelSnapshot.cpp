@@ -11,6 +11,33 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+namespace {
+
+// The sliders' starting values are no measure: nothing of them is reported.
+void leaveOutUltrasound(PregnancySnapshot& s)
+{
+    s.ultrasoundEntered = false;
+    for (QString* text : {&s.LCC, &s.CN, &s.label_sa_cn, &s.rr_CN, &s.rr_cn_1, &s.rr_cn_2})
+        text->clear();
+    s.ultrasoundGestationalAge = 0;
+    s.ultrasoundStartOfPregnancy = QDate();
+    s.measuredNuchal = s.medianNuchal = 0;
+    s.mom = s.nuchalLikelihoodRatio = 0;
+    s.nuchalRiskAtTerm = s.nuchalRiskAtUltrasound = s.nuchalRiskAtTripleTest = 0;
+}
+
+// Neither the slider's starting value nor the age risk standing in is a laboratory's result.
+void leaveOutLaboratoryResult(PregnancySnapshot& s)
+{
+    for (QString* text : {&s.rr_MS, &s.RV_MS, &s.rr_RI, &s.rr_ri_1, &s.rr_ri_2})
+        text->clear();
+    s.laboratoryDenominator = 0;
+    s.serumRisk = 0;
+    s.integratedDenominator = s.integratedDenominatorAtUltrasound = s.integratedDenominatorAtTripleTest = 0;
+}
+
+} // namespace
+
 PregnancySnapshot panelSnapshot(const RiskPanel& panel, const OpenRecord& record)
 {
     const RiskWidgets& w = panel.widgets();
@@ -83,5 +110,9 @@ PregnancySnapshot panelSnapshot(const RiskPanel& panel, const OpenRecord& record
     s.serumFrameShown = v.serumFrameShown;
 
     s.statusMSG = record.statusPanel(QStringLiteral("MSG"));
+    if (!v.ultrasoundEntered)
+        leaveOutUltrasound(s);
+    if (!panel.laboratoryEntered())
+        leaveOutLaboratoryResult(s);
     return s;
 }

@@ -87,6 +87,11 @@ void RiskPanel::applyBand(QWidget* w, risktexts::Band band)
     widgetprops::setColours(w, back, fore);
 }
 
+void RiskPanel::clearBand(QWidget* w)
+{
+    widgetprops::clearColours(w);
+}
+
 bool RiskPanel::writeRiskRow(const QLabel* tagSource, QLineEdit* field, double riskAtTerm, double& held)
 {
     const QString tag = widgetprops::tag(tagSource);
@@ -189,9 +194,11 @@ QString RiskPanel::applyDefaults()
     });
     step([&] {
         setSliderAndRun(m_w.sb_LCC, 55, [this] { crlChange(true); });
-        setSliderAndRun(m_w.sb_MS, 250, [this] { serumSliderMoved(250); });
-        // The slider's starting value is no laboratory's result.
+        setSliderAndRun(m_w.sb_MS, kSerumSliderStart, [this] { serumSliderMoved(kSerumSliderStart); });
+        // The sliders' starting values are no ultrasound's and no laboratory's result.
+        m_v.ultrasoundEntered = false;
         m_laboratoryText.reset();
+        m_chain.request(RefreshChain::NuchalRefresh | RefreshChain::SerumIntegration);
     });
     step([&] {
         if (m_w.listLABOS->count() > 0) {

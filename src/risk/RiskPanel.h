@@ -38,6 +38,10 @@ struct RiskValues {
     long long ageDenominatorWithoutHistory = 0;
 
     // Dating and nuchal measurement.
+    // The ultrasound's length or translucency was set by the user or read from a record: until
+    // then the sliders hold their starting values, whose risks are shown uncoloured, advise
+    // nothing and are neither saved nor reported.
+    bool ultrasoundEntered = false;
     int16_t crownRumpLength = 0;    // last accepted CRL, mm (0 before any)
     int16_t pregnancyDays = 0;      // CRL age in days - 14
     double ultrasoundWeeksDays = 0; // weeks.days notation: 12.3 = 12 weeks 3 days
@@ -173,6 +177,10 @@ public:
     // saved with the frame hidden holds the age risk there), nothing is remembered, so a value
     // of the record shown before never comes back.
     void takeLoadedLaboratoryValue(std::optional<int> value);
+    // The record loader tells whether the record holds the ultrasound's values.
+    void setUltrasoundEntered(bool entered);
+    // A laboratory's result stands in rr_MS (typed, from the scale, the slider or a record).
+    bool laboratoryEntered() const;
     // The main window became active: the triple-test gestational age is recomputed.
     void onMainWindowActivated();
     // The birth-date rule (age, age limits, age risk at term), for the record loader.
@@ -246,6 +254,10 @@ private:
     void ntChange();
     void nuchalRefresh();
     void stepSlider(QScrollBar* slider, int delta);
+    // The user set the length or the translucency.
+    void markUltrasoundEntered();
+    // The serum frame is shown without a laboratory's result: its rows show nothing.
+    void clearSerumRows();
 
     // Serum markers (SerumRules.cpp).
     void serumIntegration();
@@ -270,9 +282,14 @@ private:
     // receives the risk at those weeks. True when the row was written.
     bool writeRiskRow(const QLabel* tagSource, QLineEdit* field, double riskAtTerm, double& held);
     void applyBand(QWidget* w, risktexts::Band band);
+    // A risk shown without a band: its values were not entered.
+    void clearBand(QWidget* w);
     void writeStatus(const QString& key, const QString& text);
     void reloadList(QComboBox* list, const QString& fileName);
     QString listFilePath(const QString& fileName) const;
+
+    // Where the serum slider starts, and stands while no laboratory's result is entered.
+    static constexpr int kSerumSliderStart = 250;
 
     OpenRecord& m_host;
     RiskWidgets m_w;

@@ -18,6 +18,7 @@ void RiskPanel::enterBirthDate(const QDate& date)
 void RiskPanel::enterCrownRumpLength(int mm)
 {
     const RefreshChain::Scope scope(m_chain);
+    markUltrasoundEntered();
     if (m_w.sb_LCC->value() != mm)
         m_w.sb_LCC->setValue(mm); // its change runs the CRL change
     else
@@ -27,6 +28,7 @@ void RiskPanel::enterCrownRumpLength(int mm)
 void RiskPanel::enterNuchalTenths(int tenths)
 {
     const RefreshChain::Scope scope(m_chain);
+    markUltrasoundEntered();
     if (m_w.sb_CN->value() != tenths)
         m_w.sb_CN->setValue(tenths);
     else

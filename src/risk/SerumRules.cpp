@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 using namespace risktexts;
 
@@ -81,8 +82,9 @@ void RiskPanel::MontreSERO()
     for (QLineEdit* f : {m_w.rr_age_2, m_w.rr_cn_2, m_w.rr_ri_2})
         f->show();
     m_v.serumFrameShown = true;
-    // The integrated rows are not refreshed while the frame is hidden: bring them up to date.
-    m_chain.request(RefreshChain::IntegratedRefresh);
+    // The integrated rows are not refreshed while the frame is hidden: bring them up to date
+    // (without a laboratory's result, they empty).
+    m_chain.request(RefreshChain::SerumIntegration | RefreshChain::IntegratedRefresh);
 }
 
 void RiskPanel::CacheSERO()
@@ -103,11 +105,11 @@ void RiskPanel::serumViewCommand(bool shown)
 {
     if (shown) {
         MontreSERO();
-        // Shown again: the laboratory's value comes back; without one, the age risk stands in.
-        if (m_laboratoryText)
+        // Shown again: the laboratory's value comes back; without one, the field waits for it.
+        if (laboratoryEntered())
             restoreLaboratoryValue();
         else
-            putAgeRiskAsSerum();
+            m_chain.request(RefreshChain::SerumIntegration);
         focusSerumEntry();
     } else {
         CacheSERO();
@@ -164,6 +166,7 @@ void RiskPanel::tripleTestReceived()
     m_w.chk_marqueurs_nonfaits->setChecked(false);
     MontreSERO();
     restoreLaboratoryValue();
+    m_chain.request(RefreshChain::SerumIntegration);
     focusSerumEntry();
 }
 
@@ -176,14 +179,50 @@ void RiskPanel::serumSliderMoved(int value)
 
 void RiskPanel::serumRatioChanged()
 {
+    if (m_serumTextDepth != 0)
+        return;
     const QString text = QString::number(m_w.sb_MS->value());
     if (m_w.rr_MS->text() != text)
         m_w.rr_MS->setText(text);
 }
 
+bool RiskPanel::laboratoryEntered() const
+{
+    return m_laboratoryText && !m_laboratoryText->trimmed().isEmpty();
+}
+
+void RiskPanel::clearSerumRows()
+{
+    // The slider's starting value or the age risk is no result: the field waits for one. The
+    // rows emptied here put nothing back into it.
+    const ReentryGuard rewriting(m_serumTextDepth, 1);
+    if (!m_w.rr_MS->text().isEmpty())
+        m_w.rr_MS->clear();
+    {
+        const QSignalBlocker still(m_w.sb_MS);
+        m_w.sb_MS->setValue(kSerumSliderStart);
+    }
+    m_v.laboratoryDenominator = 0;
+    m_v.serumRisk = 0;
+    m_v.serumDenominator = 0;
+    m_v.integratedTerm = 0;
+    m_v.integratedUltrasound = 0;
+    m_v.integratedTripleTest = 0;
+    for (QLineEdit* row : {m_w.RV_MS, m_w.rr_RI, m_w.rr_ri_1, m_w.rr_ri_2}) {
+        row->clear();
+        clearBand(row);
+    }
+    // The advice follows the nuchal rows until a result is entered.
+    adviseFromNuchalRows();
+}
+
 void RiskPanel::serumIntegration()
 {
     m_w.rr_RI->show();
+    if (serumFrameShown() && !laboratoryEntered()) {
+        clearSerumRows();
+        return;
+    }
     const SerumEntry entry = readSerumEntry(m_w.rr_MS->text());
     if (entry.kind == SerumEntry::Kind::Negative && !m_loadingRecord)
         prompts::msgBox(kSerumTooSmallText, kSerumTooSmallTitle, prompts::Icon::Error);
@@ -249,12 +288,22 @@ void RiskPanel::integratedRefresh()
         // follows it as entered; the integrated rows are shown, coloured, and advise nothing.
         for (const auto& [field, n] : {std::pair{m_w.rr_RI, (long long)m_v.integratedTerm},
                                        std::pair{m_w.rr_ri_1, m_v.integratedUltrasound},
-                                       std::pair{m_w.rr_ri_2, m_v.integratedTripleTest}})
-            if (n > 0)
+                                       std::pair{m_w.rr_ri_2, m_v.integratedTripleTest}}) {
+            if (!m_v.ultrasoundEntered)
+                clearBand(field);
+            else if (n > 0)
                 applyBand(field, nuchalBand(n));
+        }
         const long long n = m_v.laboratoryDenominator;
         writeStatus(QStringLiteral("MSG"), pathwayAdvice(n));
         Feux(feuxLevel(nuchalBand(n)));
+        return;
+    }
+    if (!m_v.ultrasoundEntered) {
+        // Integrated with the sliders' starting translucency: shown, but no band and no advice.
+        for (QLineEdit* row : {m_w.rr_RI, m_w.rr_ri_1, m_w.rr_ri_2})
+            clearBand(row);
+        writeStatus(QStringLiteral("MSG"), QString());
         return;
     }
     auto adviseFrom = [this](QLineEdit* field, long long n) {
@@ -277,6 +326,10 @@ void RiskPanel::integratedRefresh()
 void RiskPanel::adviseFromNuchalRows()
 {
     // A length outside the window keeps its message ("RECONVOQUER", "TROP TARD") in the panel.
+    if (!m_v.ultrasoundEntered) {
+        writeStatus(QStringLiteral("MSG"), QString());
+        return;
+    }
     const int length = m_w.sb_LCC->value();
     if (m_v.nuchalRiskTerm == 0 || length < kSmallestCrl || length > kLargestCrl)
         return;

@@ -136,7 +136,10 @@ QString setValue(QObject* target, const QString& value)
         const int v = value.toInt(&ok);
         if (!ok)
             return QStringLiteral("nombre invalide: %1").arg(value);
-        s->setValue(v);
+        // A move of the user's, as a drag gives: the slider's action, then its value, even
+        // when it already stood there.
+        s->setSliderPosition(v);
+        s->triggerAction(QAbstractSlider::SliderMove);
         return {};
     }
     if (auto* b = qobject_cast<QRadioButton*>(target)) {
