@@ -47,7 +47,9 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Show && w->isWindow() && framed(w))
             w->setProperty(kPlacementPending, true);
-        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+        // A window placed where the window manager wanted it may get no move once framed: its
+        // activation comes after the frame.
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)
             && w->property(kPlacementPending).toBool() && !knownDecoration(w).isNull()) {
             w->setProperty(kPlacementPending, false);
             QTimer::singleShot(0, w, [w] { keepInside(w, availableArea(w)); });
