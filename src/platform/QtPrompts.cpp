@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTreeView>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,12 +342,33 @@ QString QtPromptService::secret(const QString& prompt, const QString& title)
     return dialog.textValue();
 }
 
+namespace {
+
+// A file dialog wide enough for its columns (name, size, type, date) to show their texts whole
+// on a laptop's screen; the name takes what is left.
+void showColumnsWhole(QFileDialog& dialog)
+{
+    const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const int roomy = dialog.fontMetrics().averageCharWidth() * 150;
+    const int width = screen ? qMin(roomy, screen->availableGeometry().width() - 40) : roomy;
+    dialog.setMinimumWidth(qMax(dialog.minimumSizeHint().width(), width)); // kept when the dialog is placed
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+}
+
+} // namespace
+
 QString QtPromptService::openFile(const QString& title, const QString& folder, const QString& filter)
 {
     QFileDialog dialog(dialogParent(), title, folder, dialogFilter(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    showColumnsWhole(dialog);
     const DialogScope scope(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -361,6 +386,7 @@ QString QtPromptService::saveFile(const QString& title, const QString& proposedP
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(proposedPath);
+    showColumnsWhole(dialog);
     const DialogScope scope(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
