@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSemaphore>
+#include <QStringDecoder>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,7 @@ private slots:
     void write();
     void roundTrip_data();
     void roundTrip();
+    void everyByteReadsAsTheSystemConverterAndBack();
     void writeUnchangedValueLeavesFileAlone();
     void manyValuesAsOneByOne_data();
     void manyValuesAsOneByOne();
@@ -316,6 +318,23 @@ void TstIni::roundTrip()
     QFETCH(QString, expected);
     QVERIFY(writeIni("S", "k", value, file()));
     QCOMPARE(readIni("S", "k", "", file()), expected);
+}
+
+void TstIni::everyByteReadsAsTheSystemConverterAndBack()
+{
+    // The system's converter is the reference where it defines the byte; the five bytes the set
+    // leaves undefined read as the C1 control of the same number.
+    QStringDecoder decoder("windows-1252", QStringDecoder::Flag::Stateless);
+    QVERIFY(decoder.isValid());
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray byte(1, char(b));
+        const QString reference = decoder.decode(byte);
+        const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        const QString expected = undefined ? QString(QChar(char16_t(b))) : reference;
+        QCOMPARE(expected.size(), 1);
+        QCOMPARE(fromWindows1252(byte), expected);
+        QCOMPARE(toWindows1252(expected), byte);
+    }
 }
 
 void TstIni::writeUnchangedValueLeavesFileAlone()

@@ -355,7 +355,7 @@ void FollowUpWindow::buildMenus()
     add("mnuHTML", QStringLiteral("&Etat HTML"), QStringLiteral("Ctrl+H"), &FollowUpWindow::htmlState);
     QAction* saveAction = file->addAction(QStringLiteral("En&registre"));
     saveAction->setObjectName(QStringLiteral("mnuSAVE"));
-    saveAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(saveAction, &QAction::triggered, this, [this] { save(); });
     add("mnuPRINT", QStringLiteral("&Imprime"), QStringLiteral("Ctrl+I"), &FollowUpWindow::print);
     add("mnuREDO", QStringLiteral("&Restaure les valeurs du dossier"), QStringLiteral("Ctrl+Z"), &FollowUpWindow::restoreSaved);

@@ -1,5 +1,6 @@
 #include "mainwindow/Application.h"
 
+#include "core/DeferredIcon.h"
 #include "platform/MissingTranslations.h"
 #include "core/OptionGroups.h"
 #include "platform/WindowPlacement.h"
@@ -18,11 +19,14 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QTranslator>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace velmarine {
 
@@ -51,6 +55,24 @@ public:
         if (hint == QStyle::SH_Menu_Scrollable)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // The style's standard icons are read from image files, whose first reading loads the image
+    // format plugins: the menu bar, the toolbars and the dialogs ask for theirs when they are
+    // made, most are never drawn, and they are made when first drawn instead.
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // A plain option is kept as it is; a widget's own kind of option, or the window icon, is
+        // asked for at once.
+        if ((option && option->type != QStyleOption::SO_Default) || pixmap == SP_TitleBarMenuButton)
+            return QProxyStyle::standardIcon(pixmap, option, widget);
+        std::optional<QStyleOption> kept;
+        if (option)
+            kept = *option;
+        return deferredicon::make([style = QPointer<const QProxyStyle>(this), pixmap, kept,
+                                   owner = QPointer<const QWidget>(widget)] {
+            return style ? style->QProxyStyle::standardIcon(pixmap, kept ? &*kept : nullptr, owner.data()) : QIcon();
+        });
     }
 };
 

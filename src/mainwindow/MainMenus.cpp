@@ -3,6 +3,7 @@
 #include "mainwindow/DrawnIcons.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QIcon>
 #include <QStyle>
@@ -225,7 +226,11 @@ void setIconsOnFirstOpen(QMenu* menu)
     });
 }
 
-void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec)
+// The window's commands by name: those placed before the menus (the risk frames') and those made
+// here, found without searching the whole window for each.
+using NamedActions = QHash<QString, QAction*>;
+
+void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec, NamedActions& actions)
 {
     setIconsOnFirstOpen(menu);
     auto addSubmenusAfter = [&](const char* after) {
@@ -235,7 +240,7 @@ void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec)
             QMenu* child = menu->addMenu(QString::fromUtf8(sub.caption));
             child->setObjectName(QString::fromLatin1(sub.name));
             child->menuAction()->setObjectName(QString::fromLatin1(sub.name));
-            addCommands(window, child, sub);
+            addCommands(window, child, sub, actions);
         }
     };
     for (const Command& c : spec.commands) {
@@ -243,12 +248,14 @@ void addCommands(QMainWindow* window, QMenu* menu, const Menu& spec)
             menu->addSeparator();
             continue;
         }
-        QAction* a = window->findChild<QAction*>(QString::fromLatin1(c.name));
+        const QString name = QString::fromLatin1(c.name);
+        QAction* a = actions.value(name);
         if (!a) {
             a = new QAction(QString::fromUtf8(c.caption), window);
-            a->setObjectName(QString::fromLatin1(c.name));
+            a->setObjectName(name);
+            actions.insert(name, a);
             if (c.shortcut[0])
-                a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+                a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut), QKeySequence::PortableText));
             a->setCheckable(c.checkable);
             a->setChecked(c.checked);
             a->setVisible(!c.hidden);
@@ -286,12 +293,16 @@ QIcon commandIcon(const char* name)
 void build(QMainWindow* window)
 {
     QMenuBar* bar = window->menuBar();
+    NamedActions actions;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (!a->objectName().isEmpty() && !actions.contains(a->objectName()))
+            actions.insert(a->objectName(), a);
     for (const Menu& spec : menuBar()) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(spec.caption));
         menu->setObjectName(QString::fromLatin1(spec.name));
         menu->menuAction()->setObjectName(QString::fromLatin1(spec.name));
         menu->menuAction()->setVisible(!spec.hidden);
-        addCommands(window, menu, spec);
+        addCommands(window, menu, spec, actions);
     }
 }
 

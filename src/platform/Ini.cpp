@@ -11,7 +11,6 @@
 #include <QLockFile>
 #include <QMap>
 #include <QMutex>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -27,27 +26,27 @@ namespace {
 constexpr int kLockTimeoutMs = 10000;
 constexpr int kStaleLockMs = 30000;
 
-// Byte <-> character tables of Windows-1252, built once from the system's converter. The five
+// Byte <-> character tables of Windows-1252. The bytes below 0x80 and from 0xA0 on are the
+// characters of the same number; 0x80 to 0x9F hold the set's own letters and signs. The five
 // bytes the set leaves undefined read as the C1 control of the same number (as Windows does),
-// so every byte reads as exactly one character and writes back unchanged.
+// so every byte reads as exactly one character and writes back unchanged. Written out rather
+// than asked of the system's converter: building them that way opened it 256 times at start-up.
+constexpr std::array<char16_t, 32> kFrom0x80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 struct Windows1252 {
     std::array<QChar, 256> toUnicode{};
     QHash<char16_t, char> fromUnicode;
 
     Windows1252()
     {
+        fromUnicode.reserve(256);
         for (int b = 0; b < 256; ++b) {
-            QChar c{char16_t(b)};
-            QStringDecoder decoder("windows-1252", QStringDecoder::Flag::Stateless);
-            if (decoder.isValid()) {
-                const QString s = decoder.decode(QByteArray(1, char(b)));
-                if (s.size() == 1 && s[0] != QChar::ReplacementCharacter
-                    && (s[0] != QChar(u'\x1a') || b == 0x1a))
-                    c = s[0];
-            }
-            toUnicode[b] = c;
-            if (!fromUnicode.contains(c.unicode()))
-                fromUnicode.insert(c.unicode(), char(b));
+            const char16_t c = b >= 0x80 && b < 0xA0 ? kFrom0x80[b - 0x80] : char16_t(b);
+            toUnicode[b] = QChar(c);
+            fromUnicode.insert(c, char(b));
         }
     }
 };

@@ -76,7 +76,7 @@ OpenDialog::OpenDialog(const QString& workFolder, QWidget* parent)
     m_popup->setObjectName(QStringLiteral("PopupOuvrir"));
     QAction* kill = m_popup->addAction(QStringLiteral("Supprimer"));
     kill->setObjectName(QStringLiteral("mnu_KILL"));
-    kill->setShortcut(QKeySequence(QStringLiteral("Shift+Del")));
+    kill->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     QAction* update = m_popup->addAction(QStringLiteral("&Raffraichir"));
     update->setObjectName(QStringLiteral("mnuUPDATE"));
     m_popup->addSeparator();
