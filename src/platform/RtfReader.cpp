@@ -358,6 +358,9 @@ private:
 
 void Reader::run(QByteArrayView bytes)
 {
+    // One edit for the whole document: Qt tells its changes once, at the end, instead of after
+    // every insertion.
+    m_cursor.beginEditBlock();
     Tokenizer tokenizer(bytes);
     while (!m_done) {
         const Token t = tokenizer.next();
@@ -377,6 +380,7 @@ void Reader::run(QByteArrayView bytes)
     }
     emitPendingRow();
     endTable();
+    m_cursor.endEditBlock();
 }
 
 void Reader::token(const Token& t)
