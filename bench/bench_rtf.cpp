@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -165,17 +166,22 @@ int readShape(const Shape& shape)
     const bool peakReset = resetPeakMemory();
     const qint64 before = statusBytes("VmRSS");
     constexpr int kRuns = 3;
-    std::vector<double> reads;
-    for (int i = 0; i < kRuns; ++i)
+    std::vector<double> reads, processor; // the processor time tells the reader's own cost on a busy machine
+    for (int i = 0; i < kRuns; ++i) {
+        const std::clock_t start = std::clock();
         reads.push_back(timeMs([&] {
             QTextDocument document;
             rtf::read(bytes, &document);
         }));
+        processor.push_back((std::clock() - start) * 1000.0 / CLOCKS_PER_SEC);
+    }
     const qint64 peak = statusBytes("VmHWM");
     const double mb = bytes.size() / 1048576.0;
-    std::printf("RTF reader, %s (%.2f MB): median %.0f ms, %.0f ms per MB; peak memory %.0f MB, %.1f x the file%s\n",
-                shape.name, mb, median(reads), median(reads) / mb, (peak - before) / 1048576.0,
-                double(peak - before) / bytes.size(), peakReset ? "" : " (peak since start-up)");
+    std::printf("RTF reader, %s (%.2f MB): median %.0f ms, %.0f ms per MB (processor %.0f ms per MB); "
+                "peak memory %.0f MB, %.1f x the file%s\n",
+                shape.name, mb, median(reads), median(reads) / mb, median(processor) / mb,
+                (peak - before) / 1048576.0, double(peak - before) / bytes.size(),
+                peakReset ? "" : " (peak since start-up)");
     return 0;
 }
 
