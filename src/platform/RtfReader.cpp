@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,7 @@ struct ParaState {
     int list = -1;           // \ls: the list override numbering the paragraph
     int level = 0;           // \ilvl
     bool oldBullet = false;  // an old-style "\pn\pnlvlblt" bulleted paragraph
+    bool operator==(const ParaState&) const = default;
 };
 
 struct Group {
@@ -293,6 +295,7 @@ private:
     void endCell();
     void endRow();
     void emitParagraph(const Paragraph& paragraph, QTextCursor& cursor, bool firstInFrame);
+    const QTextBlockFormat& blockFormatOf(const Paragraph& paragraph);
     void emitPendingRow();
     void writeTableRows();
     int addTableRows(int rows, int columns);
@@ -344,6 +347,14 @@ private:
     Paragraph m_paragraph;
     bool m_pageBreakNext = false;
     bool m_blockEmpty = true; // the cursor's block is empty and takes the next paragraph
+    // The block format last made, for the paragraphs after it that have the same: one format
+    // object is found in the document's formats at once, a new one is compared there each time.
+    struct MadeFormat {
+        ParaState props;
+        bool pageBreakBefore = false;
+        QTextBlockFormat format;
+    };
+    std::optional<MadeFormat> m_lastBlockFormat;
 
     Cell m_cell;
     std::vector<Cell> m_row;
@@ -1050,9 +1061,17 @@ QTextBlockFormat blockFormat(const Paragraph& p)
     return format;
 }
 
+const QTextBlockFormat& Reader::blockFormatOf(const Paragraph& paragraph)
+{
+    if (!m_lastBlockFormat || !(m_lastBlockFormat->props == paragraph.props)
+        || m_lastBlockFormat->pageBreakBefore != paragraph.pageBreakBefore)
+        m_lastBlockFormat = MadeFormat{paragraph.props, paragraph.pageBreakBefore, blockFormat(paragraph)};
+    return m_lastBlockFormat->format;
+}
+
 void Reader::emitParagraph(const Paragraph& paragraph, QTextCursor& cursor, bool firstInFrame)
 {
-    const QTextBlockFormat format = blockFormat(paragraph);
+    const QTextBlockFormat& format = blockFormatOf(paragraph);
     if (firstInFrame)
         cursor.setBlockFormat(format);
     else
