@@ -1063,7 +1063,7 @@ QTextBlockFormat blockFormat(const Paragraph& p)
 
 const QTextBlockFormat& Reader::blockFormatOf(const Paragraph& paragraph)
 {
-    if (!m_lastBlockFormat || !(m_lastBlockFormat->props == paragraph.props)
+    if (!m_lastBlockFormat || m_lastBlockFormat->props != paragraph.props
         || m_lastBlockFormat->pageBreakBefore != paragraph.pageBreakBefore)
         m_lastBlockFormat = MadeFormat{paragraph.props, paragraph.pageBreakBefore, blockFormat(paragraph)};
     return m_lastBlockFormat->format;
