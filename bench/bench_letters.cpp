@@ -4,7 +4,6 @@
 // `soffice --headless --convert-to pdf` takes for the same file, for scale.
 #include "BenchSupport.h"
 #include "letters/MacroFill.h"
-#include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 
 #include <QApplication>
@@ -93,38 +92,6 @@ int main(int argc, char** argv)
         std::printf("letters: the fill missed macros\n");
     std::printf("Letter template of %.2f MB with a picture filled for one patient: median %.1f ms over %d\n",
                 source.size() / 1048576.0, median(fills), kRuns);
-
-    // Reading shapes a letter folder can hold: long tables, wide tables, many paragraphs.
-    const auto readShape = [](const char* what, const QByteArray& rtfBytes) {
-        std::vector<double> reads;
-        for (int i = 0; i < 3; ++i)
-            reads.push_back(timeMs([&] {
-                QTextDocument document;
-                rtf::read(rtfBytes, &document);
-            }));
-        const double mb = rtfBytes.size() / 1048576.0;
-        std::printf("RTF reader, %s (%.2f MB): median %.0f ms, %.0f ms per MB\n", what, mb, median(reads), median(reads) / mb);
-    };
-    QByteArray table = "{\\rtf1\\ansi ";
-    for (int i = 0; i < 10000; ++i)
-        table += "\\trowd\\cellx2000\\cellx4000\\intbl a" + QByteArray::number(i) + "\\cell b\\cell\\row\r\n";
-    readShape("2 columns x 10,000 rows", table + "}");
-    QByteArray wide = "{\\rtf1\\ansi ";
-    for (int i = 0; i < 1000; ++i) {
-        wide += "\\trowd";
-        for (int c = 0; c < 64; ++c)
-            wide += "\\cellx" + QByteArray::number(100 * (c + 1));
-        wide += "\\intbl ";
-        for (int c = 0; c < 64; ++c)
-            wide += "x\\cell ";
-        wide += "\\row\r\n";
-    }
-    readShape("64 columns x 1,000 rows", wide + "}");
-    readShape("200,000 empty paragraphs", "{\\rtf1\\ansi " + QByteArray("\\par\r\n").repeated(200000) + "}");
-    // A small PNG (1 x 1 pixel) as a word processor embeds it, 20,000 times.
-    const QByteArray dot = "{\\pict\\pngblip\\picw1\\pich1 89504e470d0a1a0a0000000d4948445200000001000000010806000000"
-                           "1f15c4890000000d49444154789c6360f8cf00000301010018dd8db00000000049454e44ae426082}";
-    readShape("20,000 small pictures", "{\\rtf1\\ansi " + (dot + " x\\par\r\n").repeated(20000) + "}");
 
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,7 @@ struct ParaState {
     int list = -1;           // \ls: the list override numbering the paragraph
     int level = 0;           // \ilvl
     bool oldBullet = false;  // an old-style "\pn\pnlvlblt" bulleted paragraph
+    bool operator==(const ParaState&) const = default;
 };
 
 struct Group {
@@ -293,7 +295,10 @@ private:
     void endCell();
     void endRow();
     void emitParagraph(const Paragraph& paragraph, QTextCursor& cursor, bool firstInFrame);
+    const QTextBlockFormat& blockFormatOf(const Paragraph& paragraph);
     void emitPendingRow();
+    void writeTableRows();
+    int addTableRows(int rows, int columns);
     void endTable();
     void finishPicture();
     void commitFont();
@@ -342,12 +347,25 @@ private:
     Paragraph m_paragraph;
     bool m_pageBreakNext = false;
     bool m_blockEmpty = true; // the cursor's block is empty and takes the next paragraph
+    // The block format last made, for the paragraphs after it that have the same: one format
+    // object is found in the document's formats at once, a new one is compared there each time.
+    struct MadeFormat {
+        ParaState props;
+        bool pageBreakBefore = false;
+        QTextBlockFormat format;
+    };
+    std::optional<MadeFormat> m_lastBlockFormat;
 
     Cell m_cell;
     std::vector<Cell> m_row;
-    // The rows of the table being read: the table is built once it ends, in one insertion
-    // (a row appended at a time costs Qt the whole table each time).
+    // The table being read and its rows not yet written. Rows are added to it in batches of a
+    // quarter of the rows it has (64 at least): each addition costs Qt the whole table, so a
+    // row at a time would be quadratic, while the rows waiting stay a small share of the table.
+    // (Qt's own count of rows is worked out again from the whole table after each change.)
+    QTextTable* m_table = nullptr;
+    int m_tableRowsWritten = 0;
     std::vector<std::vector<Cell>> m_tableRows;
+    static constexpr int kRowsAtOnce = 64;
 
     Picture m_picture;
     bool m_inPicture = false;
@@ -358,6 +376,9 @@ private:
 
 void Reader::run(QByteArrayView bytes)
 {
+    // One edit for the whole document: Qt tells its changes once, at the end, instead of after
+    // every insertion.
+    m_cursor.beginEditBlock();
     Tokenizer tokenizer(bytes);
     while (!m_done) {
         const Token t = tokenizer.next();
@@ -377,6 +398,7 @@ void Reader::run(QByteArrayView bytes)
     }
     emitPendingRow();
     endTable();
+    m_cursor.endEditBlock();
 }
 
 void Reader::token(const Token& t)
@@ -940,44 +962,82 @@ void Reader::emitPendingRow()
         return;
     m_tableRows.push_back(std::move(m_row));
     m_row.clear();
+    if (int(m_tableRows.size()) >= std::max(kRowsAtOnce, m_tableRowsWritten / 4))
+        writeTableRows();
 }
 
-void Reader::endTable()
+void Reader::writeTableRows()
 {
     if (m_tableRows.empty())
         return;
     int columns = 0;
     for (const std::vector<Cell>& row : m_tableRows)
         columns = std::max(columns, int(row.size()));
-    m_cursor.movePosition(QTextCursor::End);
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
-    format.setCellPadding(3);
-    format.setCellSpacing(0);
-    QTextTable* table = m_cursor.insertTable(int(m_tableRows.size()), columns, format);
+    const int firstRow = addTableRows(int(m_tableRows.size()), columns);
+    columns = m_table->columns();
     // Every cell's place is read once, before anything is written: filling from the last cell
     // back leaves the places of the cells before it as they were.
-    struct Place {
-        int position;
-        std::size_t row, column;
-    };
-    std::vector<Place> places;
-    for (std::size_t r = 0; r < m_tableRows.size(); ++r) {
-        for (std::size_t c = 0; c < m_tableRows[r].size(); ++c)
-            places.push_back({table->cellAt(int(r), int(c)).firstCursorPosition().position(), r, c});
-    }
-    QTextCursor cursor(m_cursor.document());
-    for (auto place = places.rbegin(); place != places.rend(); ++place) {
-        cursor.setPosition(place->position);
-        bool first = true;
-        for (const Paragraph& p : m_tableRows[place->row][place->column]) {
-            emitParagraph(p, cursor, first);
-            first = false;
+    std::vector<int> places;
+    places.reserve(m_tableRows.size() * std::size_t(columns));
+    for (int r = 0; r < int(m_tableRows.size()); ++r)
+        for (int c = 0; c < columns; ++c)
+            places.push_back(m_table->cellAt(firstRow + r, c).firstCursorPosition().position());
+    QTextCursor cursor(m_document);
+    auto place = places.crbegin();
+    for (auto row = m_tableRows.crbegin(); row != m_tableRows.crend(); ++row) {
+        for (int c = columns - 1; c >= 0; --c, ++place) {
+            cursor.setPosition(*place);
+            if (c >= int(row->size())) {
+                // A cell the row leaves out stays empty and plain (Qt makes the cells it adds
+                // with the block format of a cell beside them).
+                cursor.setBlockFormat(QTextBlockFormat());
+                continue;
+            }
+            bool first = true;
+            for (const Paragraph& p : (*row)[std::size_t(c)]) {
+                emitParagraph(p, cursor, first);
+                first = false;
+            }
         }
     }
     m_tableRows.clear();
+}
+
+// Adds `rows` rows of `columns` cells at least to the table being read, made by the first
+// call; returns the first row added.
+int Reader::addTableRows(int rows, int columns)
+{
+    if (!m_table) {
+        m_cursor.movePosition(QTextCursor::End);
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellPadding(3);
+        format.setCellSpacing(0);
+        m_table = m_cursor.insertTable(rows, columns, format);
+        m_tableRowsWritten = rows;
+        return 0;
+    }
+    if (const int before = m_table->columns(); columns > before) {
+        m_table->appendColumns(columns - before);
+        for (int row = 0; row < m_tableRowsWritten; ++row) // the rows written have none there
+            for (int column = before; column < columns; ++column)
+                m_table->cellAt(row, column).firstCursorPosition().setBlockFormat(QTextBlockFormat());
+    }
+    const int first = m_tableRowsWritten;
+    m_table->appendRows(rows);
+    m_tableRowsWritten += rows;
+    return first;
+}
+
+void Reader::endTable()
+{
+    writeTableRows();
+    if (!m_table)
+        return;
+    m_table = nullptr;
+    m_tableRowsWritten = 0;
     m_cursor.movePosition(QTextCursor::End);
     m_blockEmpty = true; // the block Qt keeps after a table takes the next paragraph
 }
@@ -1001,9 +1061,17 @@ QTextBlockFormat blockFormat(const Paragraph& p)
     return format;
 }
 
+const QTextBlockFormat& Reader::blockFormatOf(const Paragraph& paragraph)
+{
+    if (!m_lastBlockFormat || m_lastBlockFormat->props != paragraph.props
+        || m_lastBlockFormat->pageBreakBefore != paragraph.pageBreakBefore)
+        m_lastBlockFormat = MadeFormat{paragraph.props, paragraph.pageBreakBefore, blockFormat(paragraph)};
+    return m_lastBlockFormat->format;
+}
+
 void Reader::emitParagraph(const Paragraph& paragraph, QTextCursor& cursor, bool firstInFrame)
 {
-    const QTextBlockFormat format = blockFormat(paragraph);
+    const QTextBlockFormat& format = blockFormatOf(paragraph);
     if (firstInFrame)
         cursor.setBlockFormat(format);
     else
