@@ -122,6 +122,7 @@ private slots:
     void characterFormats();
     void paragraphFormats();
     void tables();
+    void longTable();
     void pictures();
     void hostileInput_data();
     void hostileInput();
@@ -318,6 +319,47 @@ void TestRtf::tables()
     QCOMPARE(cellText(1, 2), QStringLiteral("b3"));
     QCOMPARE(document.toPlainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("before"));
     QVERIFY(document.toPlainText().endsWith(QLatin1String("\nafter")));
+}
+
+void TestRtf::longTable()
+{
+    // Long enough to be written in several batches: a row that widens the table after many
+    // batches, and a bold row whose neighbours stay plain.
+    QByteArray body = kHeader;
+    for (int r = 0; r < 300; ++r) {
+        const int cells = r == 250 ? 4 : 2;
+        body += "\\trowd";
+        for (int c = 0; c < cells; ++c)
+            body += "\\cellx" + QByteArray::number(1000 * (c + 1));
+        body += "\\pard\\intbl ";
+        for (int c = 0; c < cells; ++c)
+            body += (r == 100 ? "{\\b r" : "{r") + QByteArray::number(r) + "c" + QByteArray::number(c) + "}\\cell ";
+        body += "\\row\n";
+    }
+    body += "\\pard end}";
+    QTextDocument document;
+    rtf::read(body, &document);
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : document.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable*>(f);
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 300);
+    QCOMPARE(table->columns(), 4);
+    auto cellText = [table](int r, int c) {
+        QTextCursor cursor = table->cellAt(r, c).firstCursorPosition();
+        cursor.setPosition(table->cellAt(r, c).lastPosition(), QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    };
+    for (int r : {0, 63, 64, 65, 99, 100, 101, 199, 250, 299})
+        QCOMPARE(cellText(r, 1), QStringLiteral("r%1c1").arg(r));
+    QCOMPARE(cellText(250, 3), QStringLiteral("r250c3"));
+    QCOMPARE(cellText(249, 3), QString());
+    QCOMPARE(cellText(251, 2), QString());
+    auto bold = [table](int r) { return table->cellAt(r, 0).firstCursorPosition().charFormat().fontWeight() >= QFont::Bold; };
+    QVERIFY(bold(100));
+    QVERIFY(!bold(99));
+    QVERIFY(!bold(101));
+    QVERIFY(document.toPlainText().endsWith(QLatin1String("end")));
 }
 
 void TestRtf::pictures()
