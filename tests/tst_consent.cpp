@@ -177,6 +177,7 @@ private slots:
     void samplingWindow_data();
     void samplingWindow();
     void statements();
+    void ultrasoundLines();
     void statementsFollowTheAdviceRules_data();
     void statementsFollowTheAdviceRules();
     void parametersFromFile_data();
@@ -249,6 +250,28 @@ void TestConsent::statements()
     QCOMPARE(patient.at(8), QString());
     QCOMPARE(patient.at(9), QStringLiteral("[_] Je consens à la prise de sang ainsi qu'au dosage de ces marqueurs"));
     QCOMPARE(doctorSignature(QDate(2009, 9, 15)), QStringLiteral("Fait le 15/09/2009       Signature : . . . . . . . "));
+}
+
+void TestConsent::ultrasoundLines()
+{
+    PregnancySnapshot p;
+    p.DT_DDG = QDate(2009, 3, 20);
+    p.DT_DATE = QDate(2009, 6, 12);
+    p.LCC = QStringLiteral("62 mm");
+    p.label_sa_cn = QStringLiteral("12,6 S.A");
+    p.CN = QStringLiteral("2,5 mm");
+    p.rr_CN = QStringLiteral("1/228 a terme");
+    const EchoLabels entered = echoLabels(p);
+    QCOMPARE(entered.date, QStringLiteral("Date de l'échographie de 12 SA : 12/06/2009"));
+    QCOMPARE(entered.lcc, QStringLiteral("LCC = 62 mm ( soit 12,6 S.A)"));
+    QCOMPARE(entered.cn, QStringLiteral("Nuque = 2,5 mm ( soit 1/228 a terme)"));
+    // No ultrasound entered: the lines stay to be filled in by hand, the start of pregnancy stays.
+    p.ultrasoundEntered = false;
+    const EchoLabels blank = echoLabels(p);
+    QCOMPARE(blank.ddg, QStringLiteral("D.D.G : 20/03/2009"));
+    QCOMPARE(blank.date, QStringLiteral("Date de l'échographie de 12 SA : "));
+    QCOMPARE(blank.lcc, QStringLiteral("LCC = "));
+    QCOMPARE(blank.cn, QStringLiteral("Nuque = "));
 }
 
 void TestConsent::statementsFollowTheAdviceRules_data()

@@ -102,6 +102,7 @@ private slots:
     void sameLetterAsTheWindow_data();
     void sameLetterAsTheWindow();
     void incompleteRecordPrintsNothingUnentered();
+    void recordWithoutUltrasoundPrintsNoMeasure();
 };
 
 void TestLettersBatch::fillsTheTemplate()
@@ -243,6 +244,21 @@ void TestLettersBatch::incompleteRecordPrintsNothingUnentered()
     QTextDocument document;
     rtf::read(readBytes(s.output()), &document);
     QCOMPARE(document.toPlainText().trimmed(), QStringLiteral("MARTIN||||||||62 mm"));
+}
+
+// A record with an identity only: no length, translucency, ultrasound date or nuchal risk from
+// the sliders' starting values.
+void TestLettersBatch::recordWithoutUltrasoundPrintsNoMeasure()
+{
+    LetterSandbox s;
+    writeBytes(s.record, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1980\r\n[T21]\r\n"
+                         "DOSSIER=MARTIN ANNE 2009 1G1P\r\n");
+    writeBytes(s.modele, "{\\rtf1\\ansi {<NOM>|<LCC>|<CN>|<DATE_ECHO1>|<SA_ECHO1>|<RT21_ECHO1>|<TRIPLOTEST>}\\par}");
+    const BatchRun r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
+    QCOMPARE(r.exitCode, int(batch::Success));
+    QTextDocument document;
+    rtf::read(readBytes(s.output()), &document);
+    QCOMPARE(document.toPlainText().trimmed(), QStringLiteral("MARTIN||||||"));
 }
 
 QTEST_MAIN(TestLettersBatch)
