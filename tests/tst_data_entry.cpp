@@ -30,6 +30,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include "SliderMoves.h"
+#include "platform/FrenchFileColumns.h"
+
 #include <QAbstractFileIconProvider>
 #include <QtTest>
 
@@ -709,6 +711,9 @@ void TstDataEntry::frenchTexts()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DATA")));
     const QAbstractFileIconProvider provider;
     QCOMPARE(provider.type(QFileInfo(dir.filePath(QStringLiteral("DATA")))), QStringLiteral("Dossier"));
+    // Their size and date columns, which Qt writes in the system's language.
+    QCOMPARE(frenchfiles::sizeText(178), QStringLiteral("178 octets"));
+    QCOMPARE(frenchfiles::dateText(QDateTime(QDate(2026, 12, 14), QTime(0, 18))), QStringLiteral("14/12/2026 00:18"));
 }
 
 void TstDataEntry::folderPromptAboveTree()

@@ -1,5 +1,7 @@
 #include "platform/QtPrompts.h"
 
+#include "platform/FrenchFileColumns.h"
+
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
@@ -345,13 +347,14 @@ QString QtPromptService::secret(const QString& prompt, const QString& title)
 namespace {
 
 // A file dialog wide enough for its columns (name, size, type, date) to show their texts whole
-// on a laptop's screen; the name takes what is left.
+// on a laptop's screen, the name taking what is left; sizes and dates written in French.
 void showColumnsWhole(QFileDialog& dialog)
 {
     const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
     const int roomy = dialog.fontMetrics().averageCharWidth() * 150;
     const int width = screen ? qMin(roomy, screen->availableGeometry().width() - 40) : roomy;
     dialog.setMinimumWidth(qMax(dialog.minimumSizeHint().width(), width)); // kept when the dialog is placed
+    dialog.setProxyModel(new frenchfiles::Columns(&dialog));
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = details->header();
         header->setStretchLastSection(false);
