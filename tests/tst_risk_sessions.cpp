@@ -47,10 +47,10 @@ private slots:
     void firstKeyReachesTheWindow();
     void typedResultReplacesTheSelection_data();
     void typedResultReplacesTheSelection();
-    void reportWithoutMarkers();
+    void clipboardReport_data();
+    void clipboardReport();
     void valuesNotEnteredAdviseNothing_data();
     void valuesNotEnteredAdviseNothing();
-    void reportLeavesOutWhatWasNotEntered();
 };
 
 void TestRiskSessions::motherOf35()
@@ -212,16 +212,36 @@ void TestRiskSessions::typedResultReplacesTheSelection()
     QCOMPARE(text(r, QStringLiteral("rr_MS")), QStringLiteral("1000"));
 }
 
-void TestRiskSessions::reportWithoutMarkers()
+void TestRiskSessions::clipboardReport_data()
 {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("neverSaid");
+    QTest::newRow("markers not done") << QStringLiteral("set chk_marqueurs_nonfaits 1\n")
+                                      << QStringList{QStringLiteral("Marqueurs sériques non faits")}
+                                      << QStringList{QStringLiteral("1/250")};
+    // Nothing of the sliders' starting values, nor of the age risk standing in for a result.
+    QTest::newRow("nothing measured") << QStringLiteral("set dt_DDN 15/06/1974\nkey Form1 F4\n")
+                                      << QStringList{QStringLiteral("» LCC et CN : non renseignées"),
+                                                     QStringLiteral("Risque du Triplo-Test : non renseigné")}
+                                      << QStringList{QStringLiteral("LCC : 55"), QStringLiteral("1/250"),
+                                                     QStringLiteral("1/1747"), QStringLiteral("1,5 mm")};
+}
+
+void TestRiskSessions::clipboardReport()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, neverSaid);
     ReadyProgram p(false);
-    const SessionResult r = runSession(p.sandbox, QStringLiteral(
-        "set chk_marqueurs_nonfaits 1\nanswer cancel\nkey Form1 Ctrl+C\n"));
+    const SessionResult r = runSession(p.sandbox, script + QStringLiteral("answer cancel\nkey Form1 Ctrl+C\n"));
     QCOMPARE(r.exitCode, 0);
     const QString prompt = r.linesStartingWith(QStringLiteral("prompt ")).value(0);
     QCOMPARE(SessionResult::field(prompt, QStringLiteral("title")), QStringLiteral("COPIER LES CALCULS DANS LE PRESSE PAPIER"));
-    QVERIFY2(prompt.contains(QStringLiteral("Marqueurs sériques non faits")), qPrintable(prompt));
-    QVERIFY2(!prompt.contains(QStringLiteral("1/250")), qPrintable(prompt));
+    for (const QString& text : said)
+        QVERIFY2(prompt.contains(text), qPrintable(prompt));
+    for (const QString& text : neverSaid)
+        QVERIFY2(!prompt.contains(text), qPrintable(text));
 }
 
 void TestRiskSessions::valuesNotEnteredAdviseNothing_data()
@@ -279,19 +299,6 @@ void TestRiskSessions::valuesNotEnteredAdviseNothing()
         QVERIFY(back(r, QStringLiteral("rr_RI")) != kGreen);
     }
     QCOMPARE(text(r, QStringLiteral("StatusBar1/MSG")), advice);
-}
-
-void TestRiskSessions::reportLeavesOutWhatWasNotEntered()
-{
-    ReadyProgram p(false);
-    const SessionResult r = runSession(p.sandbox, QStringLiteral(
-        "set dt_DDN 15/06/1974\nkey Form1 F4\nanswer cancel\nkey Form1 Ctrl+C\n"));
-    QCOMPARE(r.exitCode, 0);
-    const QString prompt = r.linesStartingWith(QStringLiteral("prompt ")).value(0);
-    QVERIFY2(prompt.contains(QStringLiteral("» LCC et CN : non renseignées")), qPrintable(prompt));
-    QVERIFY2(prompt.contains(QStringLiteral("Risque du Triplo-Test : non renseigné")), qPrintable(prompt));
-    for (const char* invented : {"LCC : 55", "1/250", "1/1747", "1,5 mm"})
-        QVERIFY2(!prompt.contains(QLatin1String(invented)), invented);
 }
 
 QTEST_GUILESS_MAIN(TestRiskSessions)

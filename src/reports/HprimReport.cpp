@@ -71,9 +71,9 @@ QStringList hprimLines(const ReportSnapshot& s)
         QString(),
         hyphens,
     };
-    if (s.markersNotDone || s.rr_MS.isEmpty()) {
+    if (const QString why = missingSerumResult(s); !why.isEmpty()) {
         // No laboratory's result: neither the slider's default nor an integrated risk built on it.
-        const QString missing = s.markersNotDone ? kMarkersNotDone : QStringLiteral("TriploTest : ") + kNotEntered;
+        const QString missing = s.markersNotDone ? why : QStringLiteral("TriploTest : ") + why;
         lines << missing << QString() << equals << QStringLiteral("RISQUE INTEGRE POUR CETTE PATIENTE") << QString()
               << missing << QString() << equals;
         return lines;

@@ -50,6 +50,8 @@ std::optional<QString> serumRatioText(const QString& rvMs)
 namespace {
 const QString kUltrasoundNotEntered =
     QStringLiteral("<TR><TD>LCC et Nuque</TD><TD>non renseign&eacute;es</TD>");
+const QString kHistoricalBefore =
+    QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre est inféreur à 250 (0,4%)</h3>");
 const QString kHistoricalAfter =
     QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre final est inférieur a 250</H3></CENTER>");
 } // namespace
@@ -85,7 +87,7 @@ QStringList htmlBeforeTripleTestLines(const ReportSnapshot& s)
     if (!s.ultrasoundEntered) {
         lines << kUltrasoundNotEntered
               << QStringLiteral("</TABLE>") << QStringLiteral("<HR><CENTER>")
-              << htmlAdviceLines(QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre est inféreur à 250 (0,4%)</h3>"), 0)
+              << htmlAdviceLines(kHistoricalBefore, 0)
               << QStringLiteral("<HR><CENTER>") << QStringLiteral("</BODY></HTML>");
         return lines;
     }
@@ -109,7 +111,7 @@ QStringList htmlBeforeTripleTestLines(const ReportSnapshot& s)
         QStringLiteral("<HR><CENTER>"),
         QStringLiteral("<H3>Réévaluation du Risque Après Mesure de la Nuque = ") + rrCn + QStringLiteral("</H3>"),
     };
-    lines << htmlAdviceLines(QStringLiteral("<H3>L'amniocentèse est recommandée si le chiffre est inféreur à 250 (0,4%)</h3>"),
+    lines << htmlAdviceLines(kHistoricalBefore,
                              risktexts::denominator(s.nuchalRiskAtTerm))
           << QStringLiteral("<HR><CENTER>") << QStringLiteral("</BODY></HTML>");
     return lines;
@@ -170,9 +172,8 @@ QStringList htmlAfterTripleTestLines(const ReportSnapshot& s)
         silverNuchal(s.rr_cn_2, s.nuchalRiskAtTripleTest),
         QStringLiteral("<TR><td></td><td></td></tr>"),
     };
-    if (s.markersNotDone || s.rr_MS.isEmpty()) {
+    if (const QString missing = missingSerumResult(s); !missing.isEmpty()) {
         // No laboratory's result: neither the slider's default nor an integrated risk built on it.
-        const QString missing = s.markersNotDone ? kMarkersNotDone : kNotEntered;
         lines << QStringLiteral("<TR bgcolor=gold><TD>TriploTest calcul&eacute; par le laboratoire</TD><TD>")
                      + missing + QStringLiteral("</TD>")
               << QStringLiteral("<TR><td></td><td></td></tr>")

@@ -54,4 +54,11 @@ QString fileStem(const QString& recordName)
     return stem;
 }
 
+QString missingSerumResult(const ReportSnapshot& s)
+{
+    if (s.markersNotDone)
+        return kMarkersNotDone;
+    return s.rr_MS.isEmpty() ? kNotEntered : QString();
+}
+
 } // namespace reports

@@ -1,5 +1,7 @@
 #pragma once
 // Text pieces shared by the report builders.
+#include "reports/ReportSnapshot.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,9 @@ QString percentText(double probability);
 inline const QString kMarkersNotDone = QStringLiteral("Marqueurs sériques non faits");
 // A value the user has not entered yet.
 inline const QString kNotEntered = QStringLiteral("non renseigné");
+// What stands for the serum result and the integrated risk when there is none (the markers not
+// done, or no laboratory's result entered); empty when there is one.
+QString missingSerumResult(const ReportSnapshot& s);
 
 // A line whatever the values in it hold: every line break inside (CR, LF, vertical tab, form
 // feed, the Unicode line and paragraph separators) and every other control character (C0 with

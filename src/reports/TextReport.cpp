@@ -36,13 +36,12 @@ QStringList textReportLines(const ReportSnapshot& s)
               << QStringLiteral("Risque lié a la Nuque : ") + s.rr_CN;
     else // the report keeps its lines
         lines << QStringLiteral("» LCC et CN : non renseignées") << QStringLiteral("Risque lié a la Nuque : ") + kNotEntered;
-    const bool serumShown = !s.markersNotDone && !s.rr_MS.isEmpty();
-    const QString missing = s.markersNotDone ? kMarkersNotDone : kNotEntered;
-    lines << (s.markersNotDone ? kMarkersNotDone
-              : serumShown     ? QStringLiteral("Risque du Triplo-Test : 1/") + s.rr_MS
-                               : QStringLiteral("Risque du Triplo-Test : ") + kNotEntered)
+    const QString missing = missingSerumResult(s);
+    lines << (s.markersNotDone   ? kMarkersNotDone
+              : missing.isEmpty() ? QStringLiteral("Risque du Triplo-Test : 1/") + s.rr_MS
+                                  : QStringLiteral("Risque du Triplo-Test : ") + missing)
           << kRule
-          << integratedCaption(QStringLiteral("Risque Intégré")) + QStringLiteral(" : ") + (serumShown ? s.rr_RI : missing)
+          << integratedCaption(QStringLiteral("Risque Intégré")) + QStringLiteral(" : ") + (missing.isEmpty() ? s.rr_RI : missing)
           << kRule;
     return lines << textAdviceLines(s);
 }

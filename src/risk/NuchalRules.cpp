@@ -103,7 +103,7 @@ void RiskPanel::nuchalRefresh()
         return;
     if (!m_v.ultrasoundEntered) {
         for (QWidget* row : {m_w.rr_CN, m_w.rr_cn_1, m_w.rr_cn_2})
-            clearBand(row);
+            widgetprops::clearColours(row);
     } else {
         applyBand(m_w.rr_CN, nuchalBand(denominator(m_v.nuchalRiskTerm)));
         if (atUltrasound)

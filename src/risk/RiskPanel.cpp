@@ -87,11 +87,6 @@ void RiskPanel::applyBand(QWidget* w, risktexts::Band band)
     widgetprops::setColours(w, back, fore);
 }
 
-void RiskPanel::clearBand(QWidget* w)
-{
-    widgetprops::clearColours(w);
-}
-
 bool RiskPanel::writeRiskRow(const QLabel* tagSource, QLineEdit* field, double riskAtTerm, double& held)
 {
     const QString tag = widgetprops::tag(tagSource);

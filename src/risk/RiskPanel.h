@@ -282,8 +282,6 @@ private:
     // receives the risk at those weeks. True when the row was written.
     bool writeRiskRow(const QLabel* tagSource, QLineEdit* field, double riskAtTerm, double& held);
     void applyBand(QWidget* w, risktexts::Band band);
-    // A risk shown without a band: its values were not entered.
-    void clearBand(QWidget* w);
     void writeStatus(const QString& key, const QString& text);
     void reloadList(QComboBox* list, const QString& fileName);
     QString listFilePath(const QString& fileName) const;

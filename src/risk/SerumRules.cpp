@@ -210,7 +210,7 @@ void RiskPanel::clearSerumRows()
     m_v.integratedTripleTest = 0;
     for (QLineEdit* row : {m_w.RV_MS, m_w.rr_RI, m_w.rr_ri_1, m_w.rr_ri_2}) {
         row->clear();
-        clearBand(row);
+        widgetprops::clearColours(row);
     }
     // The advice follows the nuchal rows until a result is entered.
     adviseFromNuchalRows();
@@ -290,7 +290,7 @@ void RiskPanel::integratedRefresh()
                                        std::pair{m_w.rr_ri_1, m_v.integratedUltrasound},
                                        std::pair{m_w.rr_ri_2, m_v.integratedTripleTest}}) {
             if (!m_v.ultrasoundEntered)
-                clearBand(field);
+                widgetprops::clearColours(field);
             else if (n > 0)
                 applyBand(field, nuchalBand(n));
         }
@@ -302,7 +302,7 @@ void RiskPanel::integratedRefresh()
     if (!m_v.ultrasoundEntered) {
         // Integrated with the sliders' starting translucency: shown, but no band and no advice.
         for (QLineEdit* row : {m_w.rr_RI, m_w.rr_ri_1, m_w.rr_ri_2})
-            clearBand(row);
+            widgetprops::clearColours(row);
         writeStatus(QStringLiteral("MSG"), QString());
         return;
     }
