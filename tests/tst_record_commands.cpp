@@ -88,6 +88,7 @@ private slots:
     void movedLastRecordAsksNothingAtStartUp();
     void ultrasoundNotEnteredIsNotSaved();
     void handedOverRecordOpensAfterTheQuestion();
+    void measureWithoutItsPairKeptOnSave();
     void storedUltrasoundCountsAsEntered_data();
     void storedUltrasoundCountsAsEntered();
 };
@@ -479,7 +480,7 @@ void TestRecordCommands::ultrasoundNotEnteredIsNotSaved()
     const QString crlKey = QStringLiteral("Longueur Cr\u00e2nio-Caudale (mm)");
     const QString t21 = QStringLiteral("T21");
     auto stored = [&](const QString& key) {
-        return api_Profiles::stripNul(api_Profiles::readIni(t21, key, QStringLiteral("absent"), path));
+        return api_Profiles::stripNul(api_Profiles::readIni(t21, key, QString(), path));
     };
     for (const QString& key : {crlKey, QStringLiteral("Nuque Mesur\u00e9e (mm)"), QStringLiteral("S\u00e9roTest"),
                                QStringLiteral("Conversion en Risque relatif li\u00e9 a la Nuque")})
@@ -517,6 +518,29 @@ void TestRecordCommands::handedOverRecordOpensAfterTheQuestion()
     QCOMPARE(readBytes(other), otherBytes);
 }
 
+void TestRecordCommands::measureWithoutItsPairKeptOnSave()
+{
+    ReadyProgram p(false);
+    const QString record = p.work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    QVERIFY(writeBytes(record, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1974\r\n[T21]\r\n"
+                               "DOSSIER=MARTIN ANNE 2009 1G1P\r\nNuque Mesur\xE9""e (mm)=2,1\r\n"));
+    ApiRegKey::write(QStringLiteral("DERNIER"), record);
+    Form1 form;
+    QVERIFY(form.startUp());
+    const RiskWidgets& w = form.panel()->widgets();
+    w.RUE->setFocus();
+    QTest::keyClicks(w.RUE, QStringLiteral("2 quai"));
+    QTest::keyClick(w.RUE, Qt::Key_Return);
+    form.action(QStringLiteral("mnuSAVE"))->trigger();
+    // The translucency typed in by hand stays; the starting length is not written beside it.
+    const QString t21 = QStringLiteral("T21");
+    QCOMPARE(api_Profiles::stripNul(api_Profiles::readIni(t21, QStringLiteral("Nuque Mesur\u00e9e (mm)"), {}, record)),
+             QStringLiteral("2,1"));
+    QVERIFY(!api_Profiles::findIni(t21, QStringLiteral("Longueur Cr\u00e2nio-Caudale (mm)"), record));
+    QCOMPARE(api_Profiles::stripNul(api_Profiles::readIni(QStringLiteral("IDENTITE"), QStringLiteral("RUE"), {}, record)),
+             QStringLiteral("2 quai"));
+}
+
 void TestRecordCommands::storedUltrasoundCountsAsEntered_data()
 {
     QTest::addColumn<QByteArray>("t21");
@@ -526,7 +550,11 @@ void TestRecordCommands::storedUltrasoundCountsAsEntered_data()
     QTest::newRow("empty measure") << QByteArray("Longueur Cr\xE2nio-Caudale (mm)=\r\nNuque Mesur\xE9""e (mm)=\r\n") << false << 55;
     QTest::newRow("length and translucency") << QByteArray("Longueur Cr\xE2nio-Caudale (mm)=62\r\nNuque Mesur\xE9""e (mm)=2,5\r\n")
                                              << true << 62;
-    QTest::newRow("the starting values, stored") << QByteArray("Longueur Cr\xE2nio-Caudale (mm)=55\r\n") << true << 55;
+    QTest::newRow("the starting values, stored")
+        << QByteArray("Longueur Cr\xE2nio-Caudale (mm)=55\r\nNuque Mesur\xE9""e (mm)=1,5\r\n") << true << 55;
+    // One measure without the other gives no risk to go by.
+    QTest::newRow("translucency only") << QByteArray("Nuque Mesur\xE9""e (mm)=2,1\r\n") << false << 55;
+    QTest::newRow("length only") << QByteArray("Longueur Cr\xE2nio-Caudale (mm)=62\r\n") << false << 62;
 }
 
 void TestRecordCommands::storedUltrasoundCountsAsEntered()

@@ -76,15 +76,12 @@ StoredRecord collectRecord(const RiskPanel& panel, const OpenRecord& form)
     r.nombreFoetus = w.NombreFoetus->currentText();
     r.atcdT21 = textforms::flagText(w.atcd_T21_Oui->isChecked());
     r.labo = w.listLABOS->currentText();
-    // The sliders' starting values and their risks are no measure: left empty until entered.
-    if (v.ultrasoundEntered) {
-        r.longueurCC = QString::number(v.crownRumpLength);
-        r.nuqueMediane = textforms::singleText(v.medianNuchal);
-        r.nuqueMesuree = textforms::singleText(v.measuredNuchal);
-        r.multipleMediane = textforms::doubleText(v.mom);
-        r.rapportVraisemblance = textforms::doubleText(v.likelihoodRatio);
-        r.risqueNuque = w.rr_CN->text();
-    }
+    r.longueurCC = QString::number(v.crownRumpLength);
+    r.nuqueMediane = textforms::singleText(v.medianNuchal);
+    r.nuqueMesuree = textforms::singleText(v.measuredNuchal);
+    r.multipleMediane = textforms::doubleText(v.mom);
+    r.rapportVraisemblance = textforms::doubleText(v.likelihoodRatio);
+    r.risqueNuque = w.rr_CN->text();
     r.marqueursNonFaits = checkText(w.chk_marqueurs_nonfaits);
     if (panel.laboratoryEntered()) {
         r.seroTest = w.rr_MS->text();
@@ -167,7 +164,8 @@ QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& r)
         setBounded(w.sb_LCC, *r.longueurCC);
     if (r.nuqueTenths)
         setBounded(w.sb_CN, *r.nuqueTenths);
-    panel.setUltrasoundEntered(r.longueurCC || r.nuqueTenths);
+    // The translucency means nothing without its length, nor the length without its measure.
+    panel.setUltrasoundEntered(r.longueurCC && r.nuqueTenths);
     if (r.seroTest) {
         setBounded(w.sb_MS, *r.seroTest);
         if (*r.seroTest >= w.sb_MS->minimum() && *r.seroTest <= w.sb_MS->maximum())

@@ -97,7 +97,13 @@ void RecordCommands::putFieldsIntoRecord()
     m_putting = true;
     QList<api_Profiles::IniValue> values = records::storedValues(records::collectRecord(*m_panel, m_form));
     model::PregnancyRecord& record = m_form.record();
+    // Until the ultrasound is entered the sliders' starting values stand for no measure: the
+    // record keeps what it holds (nothing in a new record, a measure whose pair is missing or
+    // unreadable in a loaded one).
+    const bool ultrasoundEntered = m_panel->values().ultrasoundEntered;
     values.removeIf([&](const api_Profiles::IniValue& v) {
+        if (!ultrasoundEntered && records::keys::isUltrasoundMeasure(v.section, v.key))
+            return true;
         // The date of modification is the save's own.
         if (v.section == records::keys::T21 && v.key == records::keys::DateModification)
             return record.find(v.section, v.key).has_value();

@@ -43,6 +43,14 @@ inline const QString AFP = QStringLiteral("AFP");
 inline const QString HCG = QStringLiteral("HCG");
 inline const QString UE3 = QStringLiteral("UE3");
 
+// The ultrasound's measures and what is computed from them.
+inline bool isUltrasoundMeasure(const QString& section, const QString& key)
+{
+    return section == T21
+        && (key == LongueurCC || key == NuqueMediane || key == NuqueMesuree || key == MultipleMediane
+            || key == RapportVraisemblance || key == RisqueNuque);
+}
+
 // DOSSIER
 inline const QString GESTE = QStringLiteral("GESTE");
 inline const QString PARE = QStringLiteral("PARE");

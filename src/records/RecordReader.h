@@ -32,7 +32,7 @@
 //  20  afp, hcg, ue3            -> alphaFP, betaHCG, Estriol
 //  21  labo                     -> listLABOS
 //  22  longueurCC               -> sb_LCC, bounded to the slider's range
-//  23  nuqueTenths              -> sb_CN, bounded the same way; either present: the ultrasound
+//  23  nuqueTenths              -> sb_CN, bounded the same way; both present: the ultrasound
 //                                  counts as entered
 //  24  seroTest                 -> sb_MS, bounded; when within range also the tag of rr_AGE
 //  18  dateTriploTest           -> DT_SERO, AFTER the sliders: the crown-rump length's change
