@@ -123,6 +123,7 @@ private slots:
     void paragraphFormats();
     void tables();
     void longTable();
+    void longEmptyStretch();
     void pictures();
     void hostileInput_data();
     void hostileInput();
@@ -360,6 +361,21 @@ void TestRtf::longTable()
     QVERIFY(!bold(99));
     QVERIFY(!bold(101));
     QVERIFY(document.toPlainText().endsWith(QLatin1String("end")));
+}
+
+void TestRtf::longEmptyStretch()
+{
+    // Thousands of empty paragraphs read as the same lines of text, without a block each; the
+    // paragraphs around them and a spaced stretch keep theirs.
+    QTextDocument document;
+    rtf::read(kHeader + "a\\par" + QByteArray("\\par").repeated(3000) + " b\\par\\pard\\sa240"
+                  + QByteArray("\\par").repeated(3) + "\\pard c}",
+              &document);
+    QCOMPARE(document.toPlainText(), "a\n" + QString(3000, u'\n') + "b\n\n\n\nc");
+    QVERIFY(document.blockCount() < 300);
+    QCOMPARE(document.lastBlock().text(), QStringLiteral("c"));
+    QCOMPARE(document.lastBlock().previous().blockFormat().bottomMargin(), 16.0);
+    QCOMPARE(document.findBlockByNumber(1).blockFormat().bottomMargin(), 0.0);
 }
 
 void TestRtf::pictures()

@@ -347,6 +347,11 @@ private:
     Paragraph m_paragraph;
     bool m_pageBreakNext = false;
     bool m_blockEmpty = true; // the cursor's block is empty and takes the next paragraph
+    // Empty paragraphs in a row outside tables with one format. Past kEmptyParagraphsKept, the
+    // next ones are line breaks in the last one: they look the same, and a file of millions of
+    // them does not cost a text block each.
+    int m_emptyRun = 0;
+    static constexpr int kEmptyParagraphsKept = 256;
     // The block format last made, for the paragraphs after it that have the same: one format
     // object is found in the document's formats at once, a new one is compared there each time.
     struct MadeFormat {
@@ -920,8 +925,17 @@ void Reader::endParagraph(bool pageBreak)
     }
     emitPendingRow();
     endTable();
+    if (!done.runs.empty() || done.pageBreakBefore || !m_lastBlockFormat
+        || m_lastBlockFormat->props != done.props || m_lastBlockFormat->pageBreakBefore) {
+        m_emptyRun = 0;
+    } else if (++m_emptyRun > kEmptyParagraphsKept) {
+        m_cursor.insertText(QString(QChar::LineSeparator));
+        return;
+    }
     emitParagraph(done, m_cursor, m_blockEmpty);
     m_blockEmpty = false;
+    if (done.runs.empty() && m_emptyRun == 0)
+        m_emptyRun = 1;
 }
 
 void Reader::endCell()
@@ -1040,6 +1054,7 @@ void Reader::endTable()
     m_tableRowsWritten = 0;
     m_cursor.movePosition(QTextCursor::End);
     m_blockEmpty = true; // the block Qt keeps after a table takes the next paragraph
+    m_emptyRun = 0;
 }
 
 QTextBlockFormat blockFormat(const Paragraph& p)
