@@ -364,6 +364,12 @@ void TstIni::manyValuesAsOneByOne_data()
     QTest::newRow("last line without line end")
         << QByteArray("[S]\r\na=1") << QList<IniValue>{{"S", "b", "2"}, {"S", "a", "3"}, {"T", "t", "1"}};
     QTest::newRow("header without line end") << QByteArray("[S]") << QList<IniValue>{{"S", "b", "2"}, {"S", "c", "3"}};
+    QTest::newRow("accented keys in other cases, one spelling then another")
+        << QByteArray("[\xC9T\xC9]\r\nCL\xC9=1\r\ncl\xE9s=2\r\n")
+        << QList<IniValue>{{QString::fromUtf8("été"), QString::fromUtf8("clé"), "3"},
+                           {QString::fromUtf8("ÉTÉ"), QString::fromUtf8("CLÉS"), "4"},
+                           {QString::fromUtf8("Été"), QString::fromUtf8("Clé"), "5"},
+                           {QString::fromUtf8("été"), QString::fromUtf8("clef"), "6"}};
     QTest::newRow("duplicate keys: the first is written")
         << QByteArray("[S]\r\nk=1\r\nk=2\r\n") << QList<IniValue>{{"S", "k", "3"}};
 }

@@ -47,6 +47,12 @@ void TestListFiles::typedEntriesTakeTheirPlace_data()
     QTest::newRow("duplicates of the file kept") << QByteArray("MARIE\r\nanne\r\nMARIE\r\n") << QStringList{"BEA"}
                                                  << QStringList{"anne", "BEA", "MARIE", "MARIE"};
     QTest::newRow("empty file") << QByteArray() << QStringList{"ZOE", "ANNE", "MARIE"} << QStringList{"ANNE", "MARIE", "ZOE"};
+    QTest::newRow("line ends LF and lone CR") << QByteArray("MARIE\nanne\rZoe") << QStringList{}
+                                              << QStringList{"anne", "MARIE", "Zoe"};
+    QTest::newRow("in order already, equal names as in the file")
+        << QByteArray("anne\r\nANNE\r\nMarie\r\n") << QStringList{} << QStringList{"anne", "ANNE", "Marie"};
+    QTest::newRow("out of order, equal names as in the file")
+        << QByteArray("Marie\r\nANNE\r\nanne\r\n") << QStringList{} << QStringList{"ANNE", "anne", "Marie"};
 }
 
 void TestListFiles::typedEntriesTakeTheirPlace()
@@ -68,6 +74,9 @@ void TestListFiles::typedEntriesTakeTheirPlace()
         QCOMPARE(list.currentText(), name.toUpper());
     }
     QCOMPARE(entries(list), expected);
+    // Saved as shown, one entry per line.
+    QVERIFY(listfiles::save(&list, path));
+    QCOMPARE(testsupport::readBytes(path), expected.isEmpty() ? QByteArray() : (expected.join("\r\n") + "\r\n").toLatin1());
 }
 
 void TestListFiles::typedTextFindsFirstEntry_data()

@@ -91,19 +91,22 @@ bool load(QComboBox* list, const QString& path)
     }
     const QString text = windows1252::decode(*bytes);
     QStringList entries;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        // Line ends are CR LF, LF or a lone CR.
-        for (const QStringView piece : line.split(u'\r')) {
-            const QStringView entry = piece.trimmed();
-            if (!entry.isEmpty())
-                entries << entry.toString();
-        }
+    // Line ends are CR LF, LF or a lone CR.
+    const QChar* const end = text.constEnd();
+    for (const QChar* begin = text.constBegin(); begin < end;) {
+        const QChar* stop = begin;
+        while (stop < end && *stop != u'\n' && *stop != u'\r')
+            ++stop;
+        if (const QStringView entry = QStringView(begin, stop).trimmed(); !entry.isEmpty())
+            entries << entry.toString();
+        begin = stop + 1;
     }
     // The order one sorted insertion after another gives (after every entry equal without
-    // regard to case), in one sort and one insertion of the whole list.
-    if (isSorted(list))
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const QString& a, const QString& b) { return compareEntries(a, b) < 0; });
+    // regard to case), in one sort and one insertion of the whole list. The file this program
+    // wrote is in that order already: one pass tells it.
+    const auto before = [](const QString& a, const QString& b) { return compareEntries(a, b) < 0; };
+    if (isSorted(list) && !std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
     if (auto* strings = qobject_cast<QStringListModel*>(list->model()))
         strings->setStringList(entries);
     else
@@ -116,11 +119,24 @@ bool save(const QComboBox* list, const QString& path)
 {
     if (!list)
         return false;
+    QStringList entries;
+    if (const auto* strings = qobject_cast<const QStringListModel*>(list->model())) {
+        entries = strings->stringList();
+    } else {
+        entries.reserve(list->count());
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->itemText(i);
+    }
+    qsizetype length = 0;
+    for (const QString& entry : std::as_const(entries))
+        length += entry.size() + 2;
     QString text;
-    for (int i = 0; i < list->count(); ++i) {
-        const QString entry = list->itemText(i);
-        if (!entry.isEmpty())
-            text += entry + QStringLiteral("\r\n");
+    text.reserve(length);
+    for (const QString& entry : std::as_const(entries)) {
+        if (!entry.isEmpty()) {
+            text += entry;
+            text += QLatin1String("\r\n");
+        }
     }
     const QByteArray bytes = windows1252::encode(text);
     // A list the file already holds as it stands is not replaced: closing the program then costs

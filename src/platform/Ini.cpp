@@ -171,6 +171,20 @@ public:
         return true;
     }
 
+    // Bytes [b, e) folded character by character as sameName compares them: two names are the
+    // same name exactly when these are equal.
+    QString foldedNameAt(qsizetype b, qsizetype e) const
+    {
+        const auto& table = windows1252().toUnicode;
+        QString folded(e - b, Qt::Uninitialized);
+        QChar* out = folded.data();
+        for (qsizetype i = b; i < e; ++i) {
+            const uchar byte = uchar(data_[i]);
+            *out++ = byte < 0x80 ? QChar(asciiLower(byte)) : table[byte].toCaseFolded();
+        }
+        return folded;
+    }
+
     // Bytes [b, e) as text.
     QString textOf(qsizetype b, qsizetype e) const
     {
@@ -353,12 +367,21 @@ bool assign(QByteArray& bytes, const QList<Assignment>& assignments)
         sections.append(std::move(s));
     }
     // The keys assigned in each section, as looked up: only their lines are indexed (the
-    // statistics' DOSSIERS section holds one key per record).
-    QList<QList<QString>> wantedKeys(sections.size());
+    // statistics' DOSSIERS section holds one key per record). Found by their folded names, so
+    // that thousands of keys are not compared with every line.
+    const auto foldedChars = [](QStringView name) {
+        QString folded(name.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            folded[i] = c < 0x80 ? QChar(asciiLower(c)) : name[i].toCaseFolded();
+        }
+        return folded;
+    };
+    QList<QHash<QString, QString>> wantedKeys(sections.size());
     for (const Assignment& a : assignments) {
-        QList<QString>& keys = wantedKeys[sectionIndex.value(foldedName(a.section))];
-        if (!keys.contains(a.key))
-            keys.append(a.key);
+        QHash<QString, QString>& keys = wantedKeys[sectionIndex.value(foldedName(a.section))];
+        if (const QString folded = foldedChars(a.key); !keys.contains(folded))
+            keys.insert(folded, a.key);
     }
     QList<bool> found(sections.size(), false);
 
@@ -383,13 +406,11 @@ bool assign(QByteArray& bytes, const QList<Assignment>& assignments)
         if (current < 0 || l.kind != Kind::Key)
             continue;
         Section& s = sections[current];
-        for (const QString& wanted : std::as_const(wantedKeys[current])) {
-            if (!scanner.sameName(l.nameBegin, l.nameEnd, wanted))
-                continue;
-            const QString key = foldedName(wanted);
+        if (const auto wanted = wantedKeys[current].constFind(scanner.foldedNameAt(l.nameBegin, l.nameEnd));
+            wanted != wantedKeys[current].constEnd()) {
+            const QString key = foldedName(*wanted);
             if (!s.keys.contains(key))
                 s.keys.insert(key, l);
-            break;
         }
         s.insertAt = l.next;
         s.insertNeedsLineEnd = !l.hasLineEnd();
@@ -507,19 +528,22 @@ QString fromWindows1252(const QByteArray& bytes)
 QByteArray toWindows1252(QStringView text)
 {
     const auto& table = windows1252().fromUnicode;
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // One byte per character at most: written in place, then cut to what was written.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
-            bytes += char(c);
+            out[n++] = char(c);
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i; // one character outside the set, written as one "?"
         const auto found = table.constFind(c);
-        bytes += found != table.constEnd() ? *found : '?';
+        out[n++] = found != table.constEnd() ? *found : '?';
     }
+    bytes.truncate(n);
     return bytes;
 }
 
