@@ -234,10 +234,15 @@ void TestRecordCommands::roundTrip_data()
     QTest::addColumn<bool>("serum");
     QTest::addColumn<bool>("history");
     QTest::addColumn<bool>("markers");
-    QTest::newRow("no serum") << false << false << false;
-    QTest::newRow("serum") << true << false << false;
-    QTest::newRow("serum, history, markers") << true << true << true;
-    QTest::newRow("history only") << false << true << false;
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("prenom");
+    QTest::newRow("no serum") << false << false << false << "DUPONT" << "MARIE";
+    QTest::newRow("serum") << true << false << false << "DUPONT" << "MARIE";
+    QTest::newRow("serum, history, markers") << true << true << true << "DUPONT" << "MARIE";
+    QTest::newRow("history only") << false << true << false << "DUPONT" << "MARIE";
+    // Named after the first name or the code: the name does not become the identity.
+    QTest::newRow("first name only") << false << false << false << "" << "ÉLODIE";
+    QTest::newRow("no identity") << true << false << false << "" << "";
 }
 
 void TestRecordCommands::roundTrip()
@@ -245,6 +250,8 @@ void TestRecordCommands::roundTrip()
     QFETCH(bool, serum);
     QFETCH(bool, history);
     QFETCH(bool, markers);
+    QFETCH(QString, nom);
+    QFETCH(QString, prenom);
     ReadyProgram p(false);
     QString path;
     QMap<QString, QString> before;
@@ -252,7 +259,7 @@ void TestRecordCommands::roundTrip()
         Form1 form;
         QVERIFY(form.startUp());
         const RiskWidgets& w = form.panel()->widgets();
-        typeIdentity(form, QStringLiteral("DUPONT"), QStringLiteral("MARIE"));
+        typeIdentity(form, nom, prenom);
         w.dt_DDN->setDate(QDate(1975, 2, 3));
         w.RUE->setText(QStringLiteral("3 rue des Écoles"));
         QTest::keyClick(w.RUE, Qt::Key_Return);
@@ -281,6 +288,8 @@ void TestRecordCommands::roundTrip()
     Form1 form;
     QVERIFY(form.startUp()); // reopens the last record
     const QMap<QString, QString> after = screen(form);
+    QCOMPARE(form.panel()->widgets().Nom->text(), nom);
+    QCOMPARE(form.panel()->widgets().Prenom->currentText(), prenom);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(),
                  qPrintable(QStringLiteral("%1: %2 -> %3").arg(it.key(), it.value(), after.value(it.key()))));

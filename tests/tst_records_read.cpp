@@ -12,6 +12,7 @@ using namespace records;
 
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<QDate>)
+Q_DECLARE_METATYPE(std::optional<records::NameIdentity>)
 
 namespace {
 
@@ -66,6 +67,7 @@ private slots:
     void datesMissingBesideAStart();
     void olderLayout();
     void identityFromRecordName();
+    void identityFromRecordName_data();
     void identityWinsOverOlderPlace();
     void birthDate_data();
     void birthDate();
@@ -148,14 +150,34 @@ void TstRecordsRead::olderLayout()
     QCOMPARE(r.seroTest, std::optional<int>(350));
 }
 
+void TstRecordsRead::identityFromRecordName_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::optional<NameIdentity>>("expected");
+    QTest::newRow("only a name")
+        << testsupport::readBytes(testsupport::dataPath("records/name_only.T21"))
+        << std::optional<NameIdentity>(NameIdentity{"DUPONT", "MARIE", "2009 1G1P"});
+    QTest::newRow("a name typed by hand")
+        << recordBytes({"[IDENTITE]", "NOM=", "PRENOM=ANNE", "[T21]", "CODE=X", "DOSSIER=DUPONT ANNE 2009"})
+        << std::optional<NameIdentity>(NameIdentity{"DUPONT", "ANNE", "2009"});
+    // Saved without a family name: the name the fields make begins with the first name.
+    QTest::newRow("a first name, no family name")
+        << recordBytes({"[IDENTITE]", "NOM=", "PRENOM=ÉLODIE", "[T21]", "CODE=\"2026 1G1P \"",
+                        "DOSSIER=ÉLODIE 2026 1G1P"})
+        << std::optional<NameIdentity>();
+    QTest::newRow("no identity, named by its code")
+        << recordBytes({"[IDENTITE]", "NOM=", "PRENOM=", "[T21]", "CODE=\"2026 1G1P \"", "DOSSIER=2026 1G1P"})
+        << std::optional<NameIdentity>();
+}
+
 void TstRecordsRead::identityFromRecordName()
 {
-    const LoadedRecord r = loadUntouched(testsupport::readBytes(testsupport::dataPath("records/name_only.T21")));
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::optional<NameIdentity>, expected);
+    const LoadedRecord r = loadUntouched(bytes);
     QVERIFY(r.errors.isEmpty());
     QVERIFY(r.nom.isEmpty());
-    QCOMPARE(r.code, QString("ANCIEN")); // step 11, replaced at step 13
-    QVERIFY(r.identityFromName);
-    QCOMPARE(*r.identityFromName, (NameIdentity{"DUPONT", "MARIE", "2009 1G1P"}));
+    QCOMPARE(r.identityFromName, expected);
 }
 
 void TstRecordsRead::identityWinsOverOlderPlace()

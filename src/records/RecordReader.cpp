@@ -201,7 +201,12 @@ LoadedRecord readRecord(const QByteArray& bytes, const LoadContext& before)
     r.rue = in.identity(k::RUE);
     r.ville = in.identity(k::VILLE);
     r.code = in.text(k::T21, k::CODE);
-    if (!api_Profiles::isNul(r.recordName) && r.nom.isEmpty())
+    // A record without a family name takes its identity from its name, unless that name is the
+    // one its own fields make: a record saved without a family name is named after its first
+    // name or code, which would otherwise come back as the family name.
+    const bool namedByItsFields = api_Profiles::stripNul(r.recordName).trimmed()
+        == recordName(r.nom, r.prenom, r.code).trimmed();
+    if (!api_Profiles::isNul(r.recordName) && r.nom.isEmpty() && !namedByItsFields)
         r.identityFromName = identityFromRecordName(r.recordName);
 
     r.geste = in.text(k::DOSSIER, k::GESTE, QStringLiteral("1"));

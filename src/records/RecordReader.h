@@ -75,7 +75,7 @@ struct LoadedRecord {
     std::optional<QDate> birthDate;       // IDENTITE, or T21 when the picker would show today
     QString rue, ville;                   // IDENTITE, or T21 when IDENTITE gives empty
     QString code;                         // T21/CODE
-    std::optional<NameIdentity> identityFromName; // set when recordName is set and nom is empty
+    std::optional<NameIdentity> identityFromName; // set when nom is empty and recordName is not the fields' own
     QString geste, pare, nombreFoetus;    // DOSSIER/GESTE, PARE, NOMBRE, default "1"
     std::optional<bool> atcdT21;          // DOSSIER/ATCD_T21, default false
     std::optional<bool> sero;             // AFFICHAGE/SERO, default false
