@@ -339,6 +339,8 @@ void TestLetters::starterTemplates()
         fillSource(source, allMacros(patientSources()));
         const QString text = rtf::plainText(source);
         QVERIFY2(!text.contains(QLatin1Char('<')) && text.contains(QStringLiteral("DUPONT")), qPrintable(name + ": " + text));
+        if (name.startsWith(QStringLiteral("LTR"))) // gravidity and parity said once
+            QVERIFY2(text.contains(QStringLiteral("), 2 Geste 1 Pare, enceinte de ")), qPrintable(text));
     }
     // A folder that has templates gets none, and nothing is replaced.
     testsupport::writeBytes(folder + QStringLiteral("/LTR confrere.rtf"), "{\\rtf1 mine}");

@@ -91,6 +91,7 @@ private slots:
     void measureWithoutItsPairKeptOnSave();
     void storedUltrasoundCountsAsEntered_data();
     void storedUltrasoundCountsAsEntered();
+    void deliveryDateFollowsTheStartOfPregnancy();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -584,6 +585,21 @@ void TestRecordCommands::storedUltrasoundCountsAsEntered()
     QCOMPARE(form.panel()->values().ultrasoundEntered, entered);
     QCOMPARE(w.rr_CN->property("backColour").isValid(), entered);
     QVERIFY(!form.isModified());
+}
+
+// A hand-made record whose stored expected delivery contradicts its start of pregnancy shows
+// (and puts in letters) the delivery of that start: nine months on.
+void TestRecordCommands::deliveryDateFollowsTheStartOfPregnancy()
+{
+    ReadyProgram p(false);
+    const QString record = p.work + QStringLiteral("/MARTIN ANNE 2026 1G1P.T21");
+    QVERIFY(writeBytes(record, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\n[T21]\r\nDOSSIER=MARTIN ANNE 2026 1G1P\r\n"
+                               "Date DR=06/09/2026\r\nDDG=20/09/2026\r\n"
+                               "Date Pr\xE9sum\xE9\x65 de l'Accouchement=13/12/2026\r\n"));
+    ApiRegKey::write(QStringLiteral("DERNIER"), record);
+    Form1 form;
+    QVERIFY(form.startUp());
+    QCOMPARE(form.panel()->widgets().Label_DPA->text(), QStringLiteral("20/06/2027"));
 }
 
 QTEST_MAIN(TestRecordCommands)

@@ -19,7 +19,7 @@ struct Starter {
 const Starter kStarters[] = {
     {"LTR confrere.rtf",
      "<LIEU>, le <DATE>\\par\\par Cher confr\\'e8re,\\par\\par "
-     "Je vous adresse <MADAME> (<NEE_LE>), <GESTE> geste(s) <PARE> pare(s), enceinte de <SA> "
+     "Je vous adresse <MADAME> (<NEE_LE>), <GESTE>, enceinte de <SA> "
      "(d\\'e9but de grossesse le <DATE_DG>, accouchement pr\\'e9vu le <DATE_ACC>).\\par\\par "
      "Risque de trisomie 21 li\\'e9 \\'e0 l'\\'e2ge : <RT21_AGE>.\\par "
      "Clart\\'e9 nucale du <DATE_ECHO1> : <CN> pour une LCC de <LCC>, soit <RT21_ECHO1>.\\par\\par "

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "model/OBS_Calculs.h"
+#include "model/RiskTexts.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
@@ -119,7 +120,9 @@ QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& r)
         w.chk_CR->setChecked(*r.cyclesReguliers);
     if (r.ddg)
         w.DT_DDG->setDate(*r.ddg);
-    w.Label_DPA->setText(r.datePresumeeAccouchement);
+    // The expected delivery is always the start of pregnancy's, whatever caption the file holds
+    // (a record made or mended by hand may keep another date).
+    w.Label_DPA->setText(risktexts::deliveryDateText(w.DT_DDG->date()));
     state.recordName = r.recordName;
     setComboText(w.TITRE, r.titre);
     w.Nom->setText(r.nom);
