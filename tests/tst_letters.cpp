@@ -321,6 +321,10 @@ void TestLetters::collectionAsksForAddress()
     QCOMPARE(asked.last().proposed, QStringLiteral("..."));
     if (prompts == 2)
         QCOMPARE(asked.first().text, QStringLiteral("Entrez le Numéro et la Rue pour\n\nDUPONT MARIE 02-04-1990"));
+    // The next template of the same window asks nothing again, a cancelled question included.
+    const QByteArray next = courrier.fill("{\\rtf1\\ansi <RUE>|<VILLE>}");
+    QCOMPARE(rtf::plainText(next).trimmed(), expectedStreet + QStringLiteral("|"));
+    QCOMPARE(guard->records().size(), prompts);
     clock_service::setFixed({});
 }
 

@@ -59,7 +59,7 @@ void TestLettersMain::categoryCommands()
     // A blank record has no street nor town: both are asked once, and kept in the main window.
     p.prompts->queueText(QStringLiteral("2 rue Basse"));
     p.prompts->queueText(QStringLiteral("75001 PARIS"));
-    QTest::keyRelease(&form, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
     letters::LetterWindow* window = letterWindow(form);
     QVERIFY(window);
     // "B*" as the key's pattern: the BIO templates too, whatever their extension.
@@ -77,10 +77,10 @@ void TestLettersMain::categoryCommands()
     QCOMPARE(listed(window->templateList()), QStringList{"LTR confrere.rtf"});
     QCOMPARE(window->letterPane()->toPlainText(), QStringLiteral("Lettre"));
     // The key a caption names opens what the caption says.
-    QTest::keyRelease(&form, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(listed(window->templateList()), QStringList{"GEN medecin.rtf"});
     QVERIFY(form.command(QStringLiteral("mnuL_G"))->text().contains(QStringLiteral("CTRL+MAJ+G")));
-    QTest::keyRelease(&form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(listed(window->templateList()), QStringList{"CER arret.rtf"});
     QVERIFY(form.command(QStringLiteral("mnuL_C"))->text().contains(QStringLiteral("CTRL+MAJ+C")));
     QVERIFY(!form.command(QStringLiteral("mnu_Ordo_CAL"))->text().contains(QStringLiteral("CTRL+MAJ")));

@@ -55,25 +55,29 @@ private slots:
 void TestMainCommands::ctrlShiftKeys_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("modifiersLetGoFirst");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("T is not assigned") << int(Qt::Key_T) << QString() << QStringLiteral("84 n'est pas affectée");
-    QTest::newRow("the key of ? shows the help")
-        << int(Qt::Key_Comma) << QStringLiteral("TOUCHES RAPIDES MAJ + ?")
-        << QStringLiteral("B = Biologie\r\nC = Certificat\r\nE = Echo\r\nG = Médecin traitant\r\nI = Info\r\nL = Lettre\r\n"
-                          "M = Morpho\r\nO = Ordonnances\r\nR = Résultat\r\nS = Secrétatriat");
+    const QString help = QStringLiteral("B = Biologie\r\nC = Certificat\r\nE = Echo\r\nG = Médecin traitant\r\nI = Info\r\n"
+                                        "L = Lettre\r\nM = Morpho\r\nO = Ordonnances\r\nR = Résultat\r\nS = Secrétatriat");
+    QTest::newRow("T is not assigned") << int(Qt::Key_T) << false << QString() << QStringLiteral("84 n'est pas affectée");
+    QTest::newRow("the key of ? shows the help") << int(Qt::Key_Comma) << false << QStringLiteral("TOUCHES RAPIDES MAJ + ?") << help;
+    // Ctrl and Shift let go before the key: still the chord the user typed.
+    QTest::newRow("help, modifiers let go first") << int(Qt::Key_Comma) << true << QStringLiteral("TOUCHES RAPIDES MAJ + ?") << help;
 }
 
 void TestMainCommands::ctrlShiftKeys()
 {
     QFETCH(int, key);
+    QFETCH(bool, modifiersLetGoFirst);
     QFETCH(QString, title);
     QFETCH(QString, text);
     ReadyProgram p(false);
     Form1 form;
     QVERIFY(form.startUp());
     p.prompts->queue(QStringLiteral("ok"));
-    QTest::keyRelease(&form, Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyPress(&form, Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(&form, Qt::Key(key), modifiersLetGoFirst ? Qt::NoModifier : Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(p.prompts->records().size(), 1);
     QCOMPARE(p.prompts->records().at(0).title, title);
     QCOMPARE(p.prompts->records().at(0).text, text);
@@ -190,8 +194,8 @@ void TestMainCommands::manualAboutAndCompanions()
     desktop->clear();
     QVERIFY(writeBytes(p.sandbox.programFolder() + QStringLiteral("/APPS/velmarine-echo12"), "#!/bin/sh\n"));
     form.action(QStringLiteral("mnu_CR_ECHO12SA"))->trigger();
-    QTest::keyRelease(&form, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyRelease(&form, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&form, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&form, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier);
     const QString started = QStringLiteral("startProgram ") + p.sandbox.programFolder()
                             + QStringLiteral("/APPS/velmarine-echo12 ") + form.state().recordPath;
     QCOMPARE(desktop->calls(), (QStringList{started, started, started}));

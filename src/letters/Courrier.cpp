@@ -45,26 +45,31 @@ LetterSources collectSources(const PregnancySnapshot& patient, const QString& st
     return s;
 }
 
-QString Courrier::askAddress(const QString& current, const char* field, const QString& prompt)
+QString Courrier::askAddress(const QString& current, const char* field, const QString& prompt,
+                             std::optional<QString>& answered)
 {
     if (!current.isEmpty())
         return current;
+    if (answered)
+        return *answered;
     const QString answer = prompts::inputBox(prompt + QStringLiteral("\n\n") + m_record.state().patientFolderName,
                                              QStringLiteral("ADRESSE INCOMPLETE !"), QStringLiteral("..."));
+    answered = QString();
     if (answer.isEmpty())
         return {};
     // The answer is the record's: both places the record keeps it.
     const QString key = QString::fromLatin1(field);
     const QString stored = key == QStringLiteral("VILLE") ? answer.toUpper() : answer;
     m_record.record().setValues({{QStringLiteral("IDENTITE"), key, stored}, {QStringLiteral("T21"), key, stored}});
+    answered = stored;
     return stored;
 }
 
 void Courrier::Lire_CHAMPS()
 {
     PregnancySnapshot patient = m_record.snapshot();
-    patient.RUE = askAddress(patient.RUE, "RUE", QStringLiteral("Entrez le Numéro et la Rue pour"));
-    patient.VILLE = askAddress(patient.VILLE, "VILLE", QStringLiteral("Entrez le CODE POSTAL et la Ville pour:"));
+    patient.RUE = askAddress(patient.RUE, "RUE", QStringLiteral("Entrez le Numéro et la Rue pour"), m_streetAnswer);
+    patient.VILLE = askAddress(patient.VILLE, "VILLE", QStringLiteral("Entrez le CODE POSTAL et la Ville pour:"), m_townAnswer);
     const ProgramState& state = m_record.state();
     m_macros = allMacros(collectSources(patient, m_record.statusPanel(QStringLiteral("SA")), m_record.record().view(),
                                         state.appIniFile, clock_service::now()));

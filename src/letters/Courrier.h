@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 class OpenRecord;
 class QTextDocument;
 
@@ -24,8 +26,9 @@ class Courrier {
 public:
     explicit Courrier(OpenRecord& record) : m_record(record) {}
 
-    // Collects the values for the open patient; an empty street or town is asked for, and an
-    // answer is also put into the main window's field.
+    // Collects the values for the open patient; an empty street or town is asked for once in
+    // the life of this window's engine (a question the user cancelled is not asked again at the
+    // next template), and an answer is also put into the main window's field.
     void Lire_CHAMPS();
     const QList<Macro>& macros() const { return m_macros; }
 
@@ -37,10 +40,14 @@ public:
     static void Convertir_CLINORA(QTextDocument& document);
 
 private:
-    QString askAddress(const QString& current, const char* field, const QString& prompt);
+    QString askAddress(const QString& current, const char* field, const QString& prompt,
+                       std::optional<QString>& answered);
 
     OpenRecord& m_record;
     QList<Macro> m_macros;
+    // The answers given (empty when cancelled); none until asked.
+    std::optional<QString> m_streetAnswer;
+    std::optional<QString> m_townAnswer;
 };
 
 } // namespace letters

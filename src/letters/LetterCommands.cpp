@@ -98,6 +98,10 @@ void LetterCommands::open(const QString& pattern, const QString& mask)
         m_window->openForPatient();
         if (!mask.isEmpty())
             m_window->applyFilter({}, mask);
+        // The address questions belong to the main window, which comes back in front when they
+        // close: the letters are what the user asked for.
+        m_window->raise();
+        m_window->activateWindow();
         return;
     }
     m_window->show();
@@ -125,6 +129,8 @@ void LetterCommands::openTemplates(const QString& mask, bool modal)
         m_templates->openWindow();
     if (!mask.isEmpty())
         m_templates->setMask(mask);
+    m_templates->raise(); // in front of the window the address questions gave back the focus to
+    m_templates->activateWindow();
 }
 
 } // namespace letters

@@ -161,6 +161,14 @@ private:
     tools::OptionsCommands* m_options = nullptr;
     bool m_endingAtOnce = false;
     bool m_closing = false;
+    // The key pressed with Ctrl and Shift held, run when it is released whichever key the user
+    // lets go first (its scan code tells the release; the press gives the key and its code).
+    struct Chord {
+        int key = 0;
+        quint32 scanCode = 0;
+        int code = 0;
+    };
+    Chord m_chord;
     QHash<QString, QLabel*> m_panels;
     QHash<QString, QAction*> m_actions;
     QToolBar* m_toolbar1 = nullptr;

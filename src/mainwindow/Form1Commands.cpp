@@ -218,8 +218,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr;
+}
+
+int keyCode(const QKeyEvent* event);
+
+} // namespace
+
 void Form1::onKeyPress(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (!isModifierKey(event->key()) && !event->isAutoRepeat()) {
+        m_chord = mods == (Qt::ControlModifier | Qt::ShiftModifier)
+            ? Chord{event->key(), event->nativeScanCode(), keyCode(event)}
+            : Chord{};
+    }
     // Key preview: the window sees every key of its fields first.
     if (event->key() != Qt::Key_Escape)
         return;
@@ -257,15 +275,23 @@ int keyCode(const QKeyEvent* event)
 void Form1::onKeyRelease(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    const int key = event->key();
-    if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    const int released = event->key();
+    if (mods == Qt::ControlModifier && (released == Qt::Key_Return || released == Qt::Key_Enter)) {
         if (m_records->saveRecord() == RecordCommands::SaveResult::Saved)
             prompts::msgBox(api_Profiles::stripNul(m_state.recordName), QStringLiteral("Données Sauvegardées ! "),
                             Icon::Information);
         return;
     }
-    if (mods != (Qt::ControlModifier | Qt::ShiftModifier) || key == Qt::Key_Shift || key == Qt::Key_Control)
+    if (isModifierKey(released) || event->isAutoRepeat())
         return;
+    // The chord's own key, even when Ctrl or Shift was let go before it.
+    const Chord chord = m_chord;
+    m_chord = {};
+    const bool sameKey = chord.key
+        && (chord.scanCode && event->nativeScanCode() ? chord.scanCode == event->nativeScanCode() : chord.key == released);
+    if (!sameKey)
+        return;
+    const int key = chord.key;
     if (key == Qt::Key_Comma || key == Qt::Key_Question) {
         prompts::msgBox(QStringList{QStringLiteral("B = Biologie"), QStringLiteral("C = Certificat"),
                                     QStringLiteral("E = Echo"), QStringLiteral("G = Médecin traitant"),
@@ -282,7 +308,7 @@ void Form1::onKeyRelease(QKeyEvent* event)
         letter->trigger();
         return;
     }
-    prompts::msgBox(QString::number(keyCode(event)) + QStringLiteral(" n'est pas affectée"));
+    prompts::msgBox(QString::number(chord.code) + QStringLiteral(" n'est pas affectée"));
 }
 
 bool Form1::isMenuShortcut(QObject* watched, const QKeyEvent* event) const
