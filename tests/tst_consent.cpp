@@ -332,7 +332,8 @@ void TestConsent::parametersFromFile_data()
     QTest::addColumn<QString>("origine");
     // diabetes t21 tobacco folates nftn origin; "-" for a question not answered
     QTest::addColumn<QString>("expected");
-    QTest::newRow("absent") << "" << "" << "----- 0";
+    QTest::newRow("absent") << "" << "" << "----- -";
+    QTest::newRow("origin stored empty") << "" << " " << "----- -";
     QTest::newRow("Vrai") << "ATCD_DIABETE=Vrai\r\nATCD_T21=Vrai\r\nTABAC=Vrai\r\nB9=Vrai\r\nATCD_NFTN=Vrai\r\n" << "1" << "11111 1";
     QTest::newRow("True and False") << "ATCD_DIABETE=True\r\nATCD_T21=False\r\nTABAC=true\r\n" << "2" << "101-- 2";
     QTest::newRow("numbers") << "TABAC=0\r\nB9=1\r\nATCD_NFTN=Faux\r\n" << "3" << "--010 0";
@@ -353,7 +354,7 @@ void TestConsent::parametersFromFile()
     const ConsentParameters p = readConsentParameters(model::IniText::fromFile(file));
     const auto answer = [](std::optional<bool> a) { return a ? QString::number(int(*a)) : QStringLiteral("-"); };
     const QString got = answer(p.diabetes) + answer(p.t21) + answer(p.tobacco) + answer(p.folates) + answer(p.nftn)
-                        + QLatin1Char(' ') + QString::number(static_cast<int>(p.origin));
+                        + QLatin1Char(' ') + (p.origin ? QString::number(static_cast<int>(*p.origin)) : QStringLiteral("-"));
     QCOMPARE(got, expected);
 }
 
@@ -381,13 +382,13 @@ void TestConsent::openingFillsTheSheet()
     QCOMPARE(f.text("Label_cons_1"), doctorStatement(QStringLiteral("Dr ROUX")));
     // Dated the day it is signed, not the day of the ultrasound.
     QCOMPARE(f.text("label_sign_1"), QStringLiteral("Fait le 22/09/2009       Signature : . . . . . . . "));
-    // B9=Vrai and ATCD_T21=Faux in the file; the rest are not answered (neither option ticked), Caucasien.
+    // B9=Vrai and ATCD_T21=Faux in the file; the rest, the origin included, are not answered
+    // (no option ticked).
     QVERIFY(f.option(QStringLiteral("folates(1)"))->isChecked());
     QVERIFY(f.option(QStringLiteral("T21(0)"))->isChecked());
-    for (const char* name : {"Diabete", "tabac", "dftn"})
-        for (const char* index : {"(0)", "(1)"})
-            QVERIFY2(!f.option(QString::fromLatin1(name) + QString::fromLatin1(index))->isChecked(), name);
-    QVERIFY(f.option(QStringLiteral("Origine(0)"))->isChecked());
+    for (const char* name : {"Diabete(0)", "Diabete(1)", "tabac(0)", "tabac(1)", "dftn(0)", "dftn(1)", "Origine(0)",
+                             "Origine(1)", "Origine(2)"})
+        QVERIFY2(!f.option(QString::fromLatin1(name))->isChecked(), name);
     QCOMPARE(f.sheet->findChild<QGroupBox*>(QStringLiteral("FramePARAM"))->title(), QStringLiteral("&Paramètres"));
 
     // The page is 15750 twips high at the screen's resolution; the frames sit at their twips.
@@ -413,10 +414,11 @@ void TestConsent::emptyRecordName()
     QVERIFY(f.record.window.isVisible());
     QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : f.record.window.focusWidget()->objectName(),
              QStringLiteral("Nom"));
-    // Placeholders, and no parameter read: Autre stays unselected.
+    // Placeholders, and no parameter read: nothing ticked, Autre of the file included.
     QCOMPARE(f.text("NOM"), QStringLiteral("NOM"));
     QCOMPARE(f.text("label_info_1"), QStringLiteral("A jeun"));
-    QVERIFY(f.option(QStringLiteral("Origine(0)"))->isChecked());
+    for (const char* name : {"Diabete(1)", "T21(0)", "Origine(0)", "Origine(2)"})
+        QVERIFY2(!f.option(QString::fromLatin1(name))->isChecked(), name);
     // Closing writes no flag over the medical record's answers it never read.
     const QByteArray before = readBytes(f.file);
     f.sheet->close();
@@ -449,6 +451,7 @@ void TestConsent::tobaccoSavedWithItsFlag()
     f.option(QStringLiteral("tabac(1)"))->setChecked(true);
     f.trigger("mnu_SAVE");
     QCOMPARE(f.stored("TRIPLO-TEST", "TABAC"), QStringLiteral("1"));
+    QCOMPARE(f.stored("TRIPLO-TEST", "ORIGINE"), QStringLiteral("<none>")); // never chosen
     // One answer: the medical record's tobacco flag is saved with it.
     QCOMPARE(f.stored("DOSSIER", "TABAC"), QStringLiteral("Vrai"));
     f.option(QStringLiteral("dftn(1)"))->setChecked(true);

@@ -19,8 +19,13 @@ void setAnswer(QRadioButton* yes, QRadioButton* no, std::optional<bool> answer)
         (*answer ? yes : no)->setChecked(true);
         return;
     }
-    // Exclusive options cannot both be cleared while they are exclusive.
-    for (QRadioButton* option : {yes, no}) {
+    clearOptions({yes, no});
+}
+
+void clearOptions(std::initializer_list<QRadioButton*> options)
+{
+    // Exclusive options cannot all be cleared while they are exclusive.
+    for (QRadioButton* option : options) {
         const bool exclusive = option->autoExclusive();
         option->setAutoExclusive(false);
         option->setChecked(false);

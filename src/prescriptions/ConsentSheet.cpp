@@ -70,8 +70,9 @@ void band(QLabel* lb, const QColor& back, qreal points)
 }
 
 // One of the parameters: a frame holding options named `name`(0), `name`(1)... in order.
-void options(QWidget* parent, const QString& name, const QString& caption, const QStringList& captions, int defaultIndex,
-             int l, int t, int w, int h)
+// A question's options, none ticked: a sheet answers only what the record or the user does.
+void options(QWidget* parent, const QString& name, const QString& caption, const QStringList& captions, int l, int t,
+             int w, int h)
 {
     QGroupBox* g = frame(parent, QStringLiteral("Frame_") + name, caption, l, t, w, h);
     auto* row = new QHBoxLayout(g);
@@ -79,7 +80,6 @@ void options(QWidget* parent, const QString& name, const QString& caption, const
     for (int i = 0; i < captions.size(); ++i) {
         auto* option = new QRadioButton(captions.at(i), g);
         option->setObjectName(name + QLatin1Char('(') + QString::number(i) + QLatin1Char(')'));
-        option->setChecked(i == defaultIndex);
         row->addWidget(option);
     }
 }
@@ -182,13 +182,13 @@ void ConsentSheet::buildPage()
 
     QGroupBox* param = frame(p, QStringLiteral("FramePARAM"), QStringLiteral("&Paramètres"), 300, 4860, 10155, 1875);
     const QString oui = QStringLiteral("Oui"), non = QStringLiteral("&Non");
-    options(param, QStringLiteral("Diabete"), QStringLiteral("Diabète"), {oui, non}, 1, 120, 240, 4875, 495);
-    options(param, QStringLiteral("T21"), QStringLiteral("Antécédents personnel de Trisomie 21"), {non, oui}, 0, 5160, 240, 4875, 495);
-    options(param, QStringLiteral("tabac"), QStringLiteral("&Tabac"), {non, QStringLiteral("&Oui")}, 0, 120, 780, 4875, 495);
-    options(param, QStringLiteral("folates"), QStringLiteral("Apport en folates"), {non, oui}, 0, 5160, 780, 4875, 495);
-    options(param, QStringLiteral("dftn"), QStringLiteral("Antécédents de défaut de fermeture"), {non, oui}, 0, 120, 1320, 4875, 495);
+    options(param, QStringLiteral("Diabete"), QStringLiteral("Diabète"), {oui, non}, 120, 240, 4875, 495);
+    options(param, QStringLiteral("T21"), QStringLiteral("Antécédents personnel de Trisomie 21"), {non, oui}, 5160, 240, 4875, 495);
+    options(param, QStringLiteral("tabac"), QStringLiteral("&Tabac"), {non, QStringLiteral("&Oui")}, 120, 780, 4875, 495);
+    options(param, QStringLiteral("folates"), QStringLiteral("Apport en folates"), {non, oui}, 5160, 780, 4875, 495);
+    options(param, QStringLiteral("dftn"), QStringLiteral("Antécédents de défaut de fermeture"), {non, oui}, 120, 1320, 4875, 495);
     options(param, QStringLiteral("Origine"), QStringLiteral("&Origine"),
-            {QStringLiteral("&Caucasien"), QStringLiteral("&Asiatique"), QStringLiteral("&Autre")}, 0, 5160, 1320, 4875, 495);
+            {QStringLiteral("&Caucasien"), QStringLiteral("&Asiatique"), QStringLiteral("&Autre")}, 5160, 1320, 4875, 495);
 
     // The two signed statements.
     QWidget* consent = block(p, QStringLiteral("FrameCONSENTEMENT"), 60, 6840, 10695, 5355);
@@ -323,7 +323,11 @@ void ConsentSheet::showParameters(const ConsentParameters& p)
     ConsentParameters shown = p;
     for (const auto& [name, yes, answer] : answerPairs(shown))
         optionanswer::setAnswer(option(m_page, name, yes), option(m_page, name, 1 - yes), answer);
-    option(m_page, QStringLiteral("Origine"), static_cast<int>(p.origin))->setChecked(true);
+    const QString origine = QStringLiteral("Origine");
+    if (p.origin)
+        option(m_page, origine, static_cast<int>(*p.origin))->setChecked(true);
+    else
+        optionanswer::clearOptions({option(m_page, origine, 0), option(m_page, origine, 1), option(m_page, origine, 2)});
 }
 
 ConsentParameters ConsentSheet::parameters() const
@@ -331,10 +335,9 @@ ConsentParameters ConsentSheet::parameters() const
     ConsentParameters p;
     for (const auto& [name, yes, answer] : answerPairs(p))
         answer.get() = optionanswer::answer(option(m_page, name, yes), option(m_page, name, 1 - yes));
-    if (option(m_page, QStringLiteral("Origine"), 1)->isChecked())
-        p.origin = Origin::Asiatique;
-    else if (option(m_page, QStringLiteral("Origine"), 2)->isChecked())
-        p.origin = Origin::Autre;
+    for (const Origin origin : {Origin::Caucasien, Origin::Asiatique, Origin::Autre})
+        if (option(m_page, QStringLiteral("Origine"), static_cast<int>(origin))->isChecked())
+            p.origin = origin;
     return p;
 }
 

@@ -132,9 +132,11 @@ QString patientSignature()
     return QStringLiteral("Date : . . / . . / . . . .          Signature : . . . . . . . ");
 }
 
-Origin originFromText(const QString& text)
+std::optional<Origin> originFromText(const QString& text)
 {
     const QString t = api_Profiles::stripNul(text).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
     if (t == QStringLiteral("1"))
         return Origin::Asiatique;
     if (t == QStringLiteral("2"))
@@ -157,7 +159,7 @@ ConsentParameters readConsentParameters(const model::IniText& recordFile)
     p.folates = dossier::readDossierAnswer(QStringLiteral("B9"), recordFile);
     p.nftn = dossier::readDossierAnswer(QStringLiteral("ATCD_NFTN"), recordFile);
     p.t21 = dossier::readDossierAnswer(QStringLiteral("ATCD_T21"), recordFile);
-    p.origin = originFromText(recordFile.text(kTriplo, QStringLiteral("ORIGINE"), QStringLiteral("0")));
+    p.origin = originFromText(recordFile.text(kTriplo, QStringLiteral("ORIGINE"), QString()));
     return p;
 }
 
@@ -186,7 +188,8 @@ QList<api_Profiles::IniValue> savedValues(const ConsentParameters& p)
     appendAnswer(out, kDossier, "B9", p.folates, flagAnswer);
     appendAnswer(out, kDossier, "ATCD_NFTN", p.nftn, flagAnswer);
     appendAnswer(out, kDossier, "ATCD_T21", p.t21, flagAnswer);
-    out.append({kTriplo, QStringLiteral("ORIGINE"), originText(p.origin)});
+    if (p.origin)
+        out.append({kTriplo, QStringLiteral("ORIGINE"), originText(*p.origin)});
     return out;
 }
 

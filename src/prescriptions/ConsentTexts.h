@@ -69,13 +69,13 @@ struct ConsentParameters {
     std::optional<bool> tobacco;   // DOSSIER/TABAC (read), TRIPLO-TEST/TABAC and DOSSIER/TABAC (written)
     std::optional<bool> folates;   // DOSSIER/B9
     std::optional<bool> nftn;      // DOSSIER/ATCD_NFTN
-    Origin origin = Origin::Caucasien; // TRIPLO-TEST/ORIGINE
+    std::optional<Origin> origin;  // TRIPLO-TEST/ORIGINE
 };
-// "1" Asiatique, "2" Autre, anything else Caucasien.
-Origin originFromText(const QString& text);
+// Empty (or missing) when not answered; "1" Asiatique, "2" Autre, any other stored text Caucasien.
+std::optional<Origin> originFromText(const QString& text);
 QString originText(Origin origin);
 
-// The parameters stored in a record file, with their defaults (all no, Caucasien) when absent.
+// The parameters stored in a record file; a question the file does not answer stays unanswered.
 ConsentParameters readConsentParameters(const model::IniText& recordFile);
 // What the save writes: TRIPLO-TEST/TABAC "0"/"1", the four DOSSIER flags, TRIPLO-TEST/ORIGINE.
 QList<api_Profiles::IniValue> savedValues(const ConsentParameters& p);
