@@ -2,14 +2,11 @@
 // values are those of the record, its medical record, the settings and the practice; the rest
 // of the template is kept byte for byte; nothing but the output is written; the failures give
 // the batch reports' exit codes.
+#include "LetterFixtures.h"
 #include "ScriptSession.h"
 #include "TestSupport.h"
 
-#include "letters/Courrier.h"
-#include "platform/Clock.h"
 #include "platform/RtfReader.h"
-#include "platform/ScriptedPrompts.h"
-#include "reports/BatchRecord.h"
 #include "reports/BatchReports.h"
 
 #include <QTextDocument>
@@ -18,19 +15,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QtTest>
 
 using namespace testsupport;
 
 namespace {
-
-const QString kNow = QStringLiteral("15/06/2009 10:00:00");
-
-BatchRun runLetter(const Sandbox& sandbox, const QStringList& args)
-{
-    return runBatch(sandbox, QStringList{QStringLiteral("--letter")} + args, kNow);
-}
 
 QMap<QString, QByteArray> tree(const QString& root)
 {
@@ -44,52 +33,6 @@ QMap<QString, QByteArray> tree(const QString& root)
     }
     return entries;
 }
-
-// A template as a word processor writes it: a header, revision marks, a macro with its N bold.
-const QByteArray kHeader = "{\\header \\pard\\plain {\\insrsid7 Cabinet du Dr <DOCTEUR> \\'96 <TEL>}\\par}\r\n";
-const QByteArray kTemplate =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n" + kHeader
-    + "\\pard\\plain\\f0\\fs22 {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1234 <Madame>, <RUE>}\\par\r\n"
-      "{\\insrsid1 Groupe <GROUPE>, <toxo>, <GESTE>, parit\\'e9 <PARE>, <ETHNIE>}\\par\r\n"
-      "{\\insrsid1 Le <DATE>, 22 SA le <22SA>, fin du 1er mois <FIN_1MOIS>}\\par\r\n"
-      "{\\insrsid1 <}{\\b\\insrsid1 N}{\\insrsid1 OM>}\\par}\r\n";
-
-// A template as LibreOffice writes it: "\\loch" and "\\hich" runs, a paragraph style.
-const QByteArray kLibreOfficeTemplate =
-    "{\\rtf1\\ansi\\deff4\\adeflang1025{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
-    "{\\f3\\fswiss\\fprq2\\fcharset0 Liberation Sans;}}{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64}"
-    "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\\sectd\\pgndec\\pard\\plain "
-    "\\s0\\ql\\widctlpar\\hyphpar0\\ltrpar\\cf0\\loch\\f3\\hich\\af3\\fs24\\lang1036"
-    "{\\loch\\dbch <MADAME> <NOM> <PRENOM>, n\\'e9e le <DATE_NAISS> (<AGE>)}\\par\\pard\\plain "
-    "\\s0\\ql\\loch\\f3\\fs24{\\loch <RUE> <VILLE> \\endash  terme <DATE_ACC>, <GESTE> <PARE>}\\par}";
-
-struct LetterSandbox {
-    Sandbox sandbox;
-    QString work = sandbox.path(QStringLiteral("work"));
-    QString record = work + QStringLiteral("/serum.t21");
-    QString modele = work + QStringLiteral("/MODELES/LTR confrere.rtf");
-
-    LetterSandbox()
-    {
-        for (const char* sub : {"/DATA", "/CONFIG", "/DOCUMENTS", "/MODELES"})
-            QDir().mkpath(work + QLatin1String(sub));
-        for (const char* sub : {"cwd", "tmp", "xdg-runtime", "out"})
-            QDir().mkpath(sandbox.path(QLatin1String(sub)));
-        QFile::setPermissions(sandbox.path(QStringLiteral("xdg-runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        writeBytes(sandbox.configHome() + QStringLiteral("/CORVANE/VELMARINE.ini"),
-                   QStringLiteral("[VELMARINE]\r\nDossier de Travail=%1\r\nMEDECIN_NOM=DURAND\r\nMEDECIN_ADR=Lyon\r\n")
-                       .arg(work)
-                       .toUtf8());
-        writeBytes(sandbox.programFolder() + QStringLiteral("/velmarine.ini"),
-                   "[VELMARINE]\r\nVERSION=5.3.43\r\n[CABINET]\r\nTEL=04 72 00 00 00\r\n");
-        // The record's medical-record section with a blood group and two serologies.
-        writeBytes(record, readBytes(dataPath(QStringLiteral("batch/serum.t21")))
-                               .replace("[DOSSIER]\r\n", "[DOSSIER]\r\nGROUPE=AB\r\nRHESUS=Faux\r\nTOXOPLASMOSE=Vrai\r\n"));
-        writeBytes(modele, kTemplate);
-    }
-    QString output(const QString& name = QStringLiteral("lettre.rtf")) const { return sandbox.path(QStringLiteral("out/") + name); }
-};
 
 } // namespace
 
@@ -186,14 +129,7 @@ void TestLettersBatch::failures()
 
 void TestLettersBatch::sameLetterAsTheWindow_data()
 {
-    QTest::addColumn<QByteArray>("templateBytes");
-    QTest::addColumn<QByteArray>("recordEdit"); // "from|to" applied to the record, or empty
-    QTest::newRow("Word, accents") << kTemplate << QByteArray();
-    QTest::newRow("LibreOffice, accents") << kLibreOfficeTemplate << QByteArray();
-    QTest::newRow("LibreOffice, twins") << kLibreOfficeTemplate << QByteArray("NOMBRE=1|NOMBRE=2");
-    QTest::newRow("LibreOffice, a name with braces and a backslash") << kLibreOfficeTemplate
-                                                                      << QByteArray("NOM=MARTIN|NOM=MAR{T}IN \\ X");
-    QTest::newRow("Word, no street") << kTemplate << QByteArray("RUE=3 rue de l'\xc9glise|RUE=");
+    letterCases();
 }
 
 void TestLettersBatch::sameLetterAsTheWindow()
@@ -201,35 +137,12 @@ void TestLettersBatch::sameLetterAsTheWindow()
     QFETCH(QByteArray, templateBytes);
     QFETCH(QByteArray, recordEdit);
     LetterSandbox s;
-    writeBytes(s.modele, templateBytes);
-    if (!recordEdit.isEmpty()) {
-        const QList<QByteArray> parts = recordEdit.split('|');
-        writeBytes(s.record, readBytes(s.record).replace(parts.at(0), parts.at(1)));
-    }
+    s.prepare(templateBytes, recordEdit);
     const BatchRun r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
     QCOMPARE(r.exitCode, int(batch::Success));
-    const QStringList batchLines = rtf::plainText(readBytes(s.output())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-
-    // The letter window's fill of the same template for the same record.
-    clock_service::setFixed(QDateTime::fromString(kNow, QStringLiteral("dd/MM/yyyy hh:mm:ss")));
-    prompts::ScriptedPromptGuard guard; // a missing street or town: asked, and left empty
-    guard->queue(QStringLiteral("cancel"));
-    guard->queue(QStringLiteral("cancel"));
-    batch::BatchRecord record;
-    batch::loadRecord(record, s.record, stderr);
-    record.state().appIniFile = s.sandbox.programFolder() + QStringLiteral("/velmarine.ini");
-    letters::Courrier courrier(record);
     QTextDocument document;
-    rtf::read(readBytes(s.modele), &document);
-    courrier.Remplir_MODELE(document);
-    clock_service::setFixed({});
-    QStringList windowLines = document.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString& line : windowLines)
-        line = line.trimmed();
-    QStringList trimmed;
-    for (const QString& line : batchLines)
-        trimmed << line.trimmed();
-    QCOMPARE(trimmed, windowLines);
+    windowLetter(s, document);
+    QCOMPARE(trimmedLines(rtf::plainText(readBytes(s.output()))), trimmedLines(document.toPlainText()));
 }
 
 // A record with an identity and an ultrasound only: no blood group, serology, risk factor,
