@@ -53,8 +53,9 @@ QMargins decorationOf(QWidget* window)
     const QMargins known = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (!known.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return known;
-    // Not shown yet and not told: a title bar of the style's height.
-    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0);
+    // Not shown yet and not told: the frame the window manager gives the program's other
+    // windows (its borders too, which a window as wide as the screen must leave room for).
+    return windowplacement::decoration(window);
 }
 
 QSize aroundCentral(QMainWindow* window)

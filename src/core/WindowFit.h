@@ -21,7 +21,7 @@ QRect fitted(const QRect& current, const QSize& wanted, const QMargins& decorati
              int scrollBar);
 
 // The frame the window system draws around `window` (made a platform window for it): as the
-// window system tells it; before it does, a title bar of the style's height.
+// window system tells it; before it does, the program's other windows' (windowplacement).
 QMargins decorationOf(QWidget* window);
 
 // What `window` puts around its central widget (menu bar, toolbars, status bar), its layout

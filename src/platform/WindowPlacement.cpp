@@ -19,6 +19,15 @@ bool framed(const QWidget* w)
         && type != Qt::SplashScreen && type != Qt::Desktop;
 }
 
+// The last frame a window manager drew around one of the program's windows with a title bar:
+// the estimate for a window about to be shown once the others have gone (the main window is
+// hidden while a sheet opens).
+QMargins& lastDecoration()
+{
+    static QMargins last;
+    return last;
+}
+
 // The frame the window manager drew around a shown window; none while it has not framed it.
 QMargins knownDecoration(const QWidget* w)
 {
@@ -26,8 +35,11 @@ QMargins knownDecoration(const QWidget* w)
         return {};
     const QRect outer = w->frameGeometry();
     const QRect inner = w->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    if (margins.top() > 0 && w->windowType() != Qt::Tool)
+        lastDecoration() = margins;
+    return margins;
 }
 
 const char* const kPlacementPending = "velmarinePlacementPending";
@@ -105,6 +117,8 @@ QMargins decoration(const QWidget* window)
         if (const QMargins known = knownDecoration(other); known.top() > 0)
             return known;
     }
+    if (!lastDecoration().isNull())
+        return lastDecoration();
     // Not framed yet, and no other window to go by: a title bar a little taller than its text.
     const int title = QFontMetrics(titleFont()).height() + 12;
     return QMargins(2, title, 2, 2);
