@@ -92,6 +92,8 @@ private slots:
     void storedUltrasoundCountsAsEntered_data();
     void storedUltrasoundCountsAsEntered();
     void deliveryDateFollowsTheStartOfPregnancy();
+    void nothingOfTheRecordBeforeStays_data();
+    void nothingOfTheRecordBeforeStays();
 };
 
 void TestRecordCommands::firstSaveGoesThroughTheSaveDialog()
@@ -600,6 +602,48 @@ void TestRecordCommands::deliveryDateFollowsTheStartOfPregnancy()
     Form1 form;
     QVERIFY(form.startUp());
     QCOMPARE(form.panel()->widgets().Label_DPA->text(), QStringLiteral("20/06/2027"));
+}
+
+// A record opened after another shows its own measures, or none: a measure it does not hold
+// (missing or unreadable) shows the starting value of a new record, never the one of the record
+// shown before, and no laboratory value of that record stays in the serum frame.
+void TestRecordCommands::nothingOfTheRecordBeforeStays_data()
+{
+    QTest::addColumn<QByteArray>("t21"); // the second record's measures
+    QTest::addColumn<int>("crl");
+    QTest::addColumn<int>("nt");         // tenths of a millimetre
+    QTest::newRow("no measure") << QByteArray() << 55 << 15;
+    QTest::newRow("unreadable length") << QByteArray("Longueur Cr\xe2nio-Caudale (mm)=soixante\r\n") << 55 << 15;
+    QTest::newRow("length only") << QByteArray("Longueur Cr\xe2nio-Caudale (mm)=70\r\n") << 70 << 18; // its median
+    QTest::newRow("translucency only") << QByteArray("Nuque Mesur\xe9\x65 (mm)=2,1\r\n") << 55 << 21;
+}
+
+void TestRecordCommands::nothingOfTheRecordBeforeStays()
+{
+    QFETCH(QByteArray, t21);
+    QFETCH(int, crl);
+    QFETCH(int, nt);
+    ReadyProgram p(false);
+    const QString first = p.work + QStringLiteral("/DUPONT MARIE 2009 1G1P.T21");
+    QVERIFY(writeBytes(first, "[IDENTITE]\r\nNOM=DUPONT\r\nPRENOM=MARIE\r\n[T21]\r\nDOSSIER=DUPONT MARIE 2009 1G1P\r\n"
+                              "Longueur Cr\xe2nio-Caudale (mm)=62\r\nNuque Mesur\xe9\x65 (mm)=2,5\r\nS\xe9roTest=350\r\n"
+                              "[AFFICHAGE]\r\nSERO=Vrai\r\n"));
+    const QString second = p.work + QStringLiteral("/MARTIN ANNE 2009 1G1P.T21");
+    QVERIFY(writeBytes(second, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\n[T21]\r\nDOSSIER=MARTIN ANNE 2009 1G1P\r\n" + t21
+                               + "[AFFICHAGE]\r\nSERO=Vrai\r\n"));
+    ApiRegKey::write(QStringLiteral("DERNIER"), first);
+    Form1 form;
+    QVERIFY(form.startUp());
+    const RiskWidgets& w = form.panel()->widgets();
+    QCOMPARE(w.sb_LCC->value(), 62);
+    QCOMPARE(w.rr_MS->text(), QStringLiteral("350"));
+    form.records()->openChosen(second);
+    QCOMPARE(w.Nom->text(), QStringLiteral("MARTIN"));
+    QCOMPARE(w.sb_LCC->value(), crl);
+    QCOMPARE(w.sb_CN->value(), nt);
+    QVERIFY(!form.panel()->values().ultrasoundEntered);
+    QCOMPARE(w.rr_MS->text(), QString());
+    QVERIFY(!form.panel()->laboratoryEntered());
 }
 
 QTEST_MAIN(TestRecordCommands)

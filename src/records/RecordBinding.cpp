@@ -165,8 +165,12 @@ QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& r)
     setComboText(w.listLABOS, r.labo);
     if (r.longueurCC)
         setBounded(w.sb_LCC, *r.longueurCC);
+    else
+        panel.showStartingLength();
     if (r.nuqueTenths)
         setBounded(w.sb_CN, *r.nuqueTenths);
+    else
+        panel.showMedianTranslucency();
     // The translucency means nothing without its length, nor the length without its measure.
     panel.setUltrasoundEntered(r.longueurCC && r.nuqueTenths);
     if (r.seroTest) {

@@ -4,6 +4,7 @@
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
 #include "model/OBS_Calculs.h"
+#include "model/TextForms.h"
 #include "risk/BandColours.h"
 #include "risk/RiskHost.h"
 
@@ -146,6 +147,18 @@ void setDateAndRun(QDateEdit* edit, const QDate& date, const std::function<void(
 
 } // namespace
 
+void RiskPanel::showStartingLength()
+{
+    const RefreshChain::Scope scope(m_chain);
+    setSliderAndRun(m_w.sb_LCC, kStartingCrl, [this] { crlChange(true); });
+}
+
+void RiskPanel::showMedianTranslucency()
+{
+    const RefreshChain::Scope scope(m_chain);
+    m_w.sb_CN->setValue(static_cast<int>(textforms::roundHalfEven(double(m_v.medianNuchal) * 10.0, 0)));
+}
+
 QString RiskPanel::applyDefaults()
 {
     const RefreshChain::Scope scope(m_chain);
@@ -188,7 +201,7 @@ QString RiskPanel::applyDefaults()
             m_w.atcd_T21_Non->setChecked(true);
     });
     step([&] {
-        setSliderAndRun(m_w.sb_LCC, 55, [this] { crlChange(true); });
+        showStartingLength();
         setSliderAndRun(m_w.sb_MS, kSerumSliderStart, [this] { serumSliderMoved(kSerumSliderStart); });
         // The sliders' starting values are no ultrasound's and no laboratory's result.
         m_v.ultrasoundEntered = false;

@@ -179,6 +179,11 @@ public:
     void takeLoadedLaboratoryValue(std::optional<int> value);
     // The record loader tells whether the record holds the ultrasound's values.
     void setUltrasoundEntered(bool entered);
+    // A measure the record does not hold shows the starting value of a new record, never the
+    // one of the record shown before: the length 55 mm (its rule run, the translucency then at
+    // its median), the translucency at the shown length's median.
+    void showStartingLength();
+    void showMedianTranslucency();
     // A laboratory's result stands in rr_MS (typed, from the scale, the slider or a record).
     bool laboratoryEntered() const;
     // The main window became active: the triple-test gestational age is recomputed.
@@ -288,6 +293,7 @@ private:
 
     // Where the serum slider starts, and stands while no laboratory's result is entered.
     static constexpr int kSerumSliderStart = 250;
+    static constexpr int kStartingCrl = 55; // mm, the length of a new record
 
     OpenRecord& m_host;
     RiskWidgets m_w;
