@@ -44,8 +44,8 @@ private slots:
     void failures();
     void sameLetterAsTheWindow_data();
     void sameLetterAsTheWindow();
-    void incompleteRecordPrintsNothingUnentered();
-    void recordWithoutUltrasoundPrintsNoMeasure();
+    void nothingUnenteredIsPrinted_data();
+    void nothingUnenteredIsPrinted();
 };
 
 void TestLettersBatch::fillsTheTemplate()
@@ -145,33 +145,39 @@ void TestLettersBatch::sameLetterAsTheWindow()
     QCOMPARE(trimmedLines(rtf::plainText(readBytes(s.output()))), trimmedLines(document.toPlainText()));
 }
 
-// A record with an identity and an ultrasound only: no blood group, serology, risk factor,
-// weight or serum result is printed, in the window's fill as in the batch.
-void TestLettersBatch::incompleteRecordPrintsNothingUnentered()
+void TestLettersBatch::nothingUnenteredIsPrinted_data()
 {
-    LetterSandbox s;
-    writeBytes(s.record, readBytes(dataPath(QStringLiteral("batch/serum.t21"))).replace("SERO=Vrai", "SERO=Faux"));
-    writeBytes(s.modele, "{\\rtf1\\ansi {<NOM>|<GROUPE>|<TOXO>|<RUBEOLE>|<TABAC>|<POIDS>|<TRIPLOTEST>|<RT21_TRIPLOTEST>|<LCC>}\\par}");
-    const BatchRun r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
-    QCOMPARE(r.exitCode, int(batch::Success));
-    QTextDocument document;
-    rtf::read(readBytes(s.output()), &document);
-    QCOMPARE(document.toPlainText().trimmed(), QStringLiteral("MARTIN||||||||62 mm"));
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("templateBytes");
+    QTest::addColumn<QString>("expected");
+    // An identity and an ultrasound only: no blood group, serology, risk factor, weight or serum
+    // result is printed.
+    QTest::newRow("no medical record, no serum result")
+        << readBytes(dataPath(QStringLiteral("batch/serum.t21"))).replace("SERO=Vrai", "SERO=Faux")
+        << QByteArray("{\\rtf1\\ansi {<NOM>|<GROUPE>|<TOXO>|<RUBEOLE>|<TABAC>|<POIDS>|<TRIPLOTEST>|<RT21_TRIPLOTEST>|<LCC>}\\par}")
+        << QStringLiteral("MARTIN||||||||62 mm");
+    // An identity only: no length, translucency, ultrasound date or nuchal risk from the
+    // sliders' starting values.
+    QTest::newRow("no ultrasound")
+        << QByteArray("[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1980\r\n[T21]\r\n"
+                      "DOSSIER=MARTIN ANNE 2009 1G1P\r\n")
+        << QByteArray("{\\rtf1\\ansi {<NOM>|<LCC>|<CN>|<DATE_ECHO1>|<SA_ECHO1>|<RT21_ECHO1>|<TRIPLOTEST>}\\par}")
+        << QStringLiteral("MARTIN||||||");
 }
 
-// A record with an identity only: no length, translucency, ultrasound date or nuchal risk from
-// the sliders' starting values.
-void TestLettersBatch::recordWithoutUltrasoundPrintsNoMeasure()
+void TestLettersBatch::nothingUnenteredIsPrinted()
 {
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, templateBytes);
+    QFETCH(QString, expected);
     LetterSandbox s;
-    writeBytes(s.record, "[IDENTITE]\r\nNOM=MARTIN\r\nPRENOM=ANNE\r\nDate de Naissance=03/02/1980\r\n[T21]\r\n"
-                         "DOSSIER=MARTIN ANNE 2009 1G1P\r\n");
-    writeBytes(s.modele, "{\\rtf1\\ansi {<NOM>|<LCC>|<CN>|<DATE_ECHO1>|<SA_ECHO1>|<RT21_ECHO1>|<TRIPLOTEST>}\\par}");
+    writeBytes(s.record, record);
+    writeBytes(s.modele, templateBytes);
     const BatchRun r = runLetter(s.sandbox, {s.modele, s.record, s.output()});
     QCOMPARE(r.exitCode, int(batch::Success));
     QTextDocument document;
     rtf::read(readBytes(s.output()), &document);
-    QCOMPARE(document.toPlainText().trimmed(), QStringLiteral("MARTIN||||||"));
+    QCOMPARE(document.toPlainText().trimmed(), expected);
 }
 
 QTEST_MAIN(TestLettersBatch)

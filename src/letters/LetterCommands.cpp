@@ -124,12 +124,12 @@ void LetterCommands::openTemplates(const QString& mask, bool modal)
     }
     m_templates->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     m_templates->show();
-    m_templates->raise();
     if (created)
         m_templates->openWindow();
     if (!mask.isEmpty())
         m_templates->setMask(mask);
-    m_templates->raise(); // in front of the window the address questions gave back the focus to
+    // In front, also of the window the address questions gave the focus back to.
+    m_templates->raise();
     m_templates->activateWindow();
 }
 

@@ -226,7 +226,21 @@ bool isModifierKey(int key)
         || key == Qt::Key_AltGr;
 }
 
-int keyCode(const QKeyEvent* event);
+// The key code the user's keyboard layout gives a key, as the messages show it: letters and
+// digits are their capital ASCII code; the key that carries "?" on a French keyboard is 188.
+int keyCode(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key == Qt::Key_Comma || key == Qt::Key_Question)
+        return 188;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    if (key == Qt::Key_Space)
+        return 32;
+    return int(event->nativeVirtualKey() ? event->nativeVirtualKey() : (key & 0xff));
+}
 
 } // namespace
 
@@ -252,25 +266,6 @@ void Form1::onKeyPress(QKeyEvent* event)
         nom->setFocus();
 }
 
-namespace {
-
-// The key code the user's keyboard layout gives a key, as the messages show it: letters and
-// digits are their capital ASCII code; the key that carries "?" on a French keyboard is 188.
-int keyCode(const QKeyEvent* event)
-{
-    const int key = event->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    if (key == Qt::Key_Comma || key == Qt::Key_Question)
-        return 188;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
-    if (key == Qt::Key_Space)
-        return 32;
-    return int(event->nativeVirtualKey() ? event->nativeVirtualKey() : (key & 0xff));
-}
-
-} // namespace
 
 void Form1::onKeyRelease(QKeyEvent* event)
 {

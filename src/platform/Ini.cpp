@@ -62,6 +62,21 @@ constexpr char16_t asciiLower(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
+// A character of a section or key name as names are compared, without regard to case.
+QChar foldedChar(QChar c)
+{
+    return c.unicode() < 0x80 ? QChar(asciiLower(c.unicode())) : c.toCaseFolded();
+}
+
+// A name folded character by character: two names are the same exactly when these are equal.
+QString foldedChars(QStringView name)
+{
+    QString folded(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        folded[i] = foldedChar(name[i]);
+    return folded;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -158,30 +173,19 @@ public:
         if (e - b != wanted.size())
             return false;
         const auto& table = windows1252().toUnicode;
-        for (qsizetype i = 0; i < wanted.size(); ++i) {
-            const uchar byte = uchar(data_[b + i]);
-            const char16_t w = wanted[i].unicode();
-            if (byte < 0x80 && w < 0x80) {
-                if (asciiLower(byte) != asciiLower(w))
-                    return false;
-            } else if (table[byte].toCaseFolded() != wanted[i].toCaseFolded()) {
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            if (foldedChar(table[uchar(data_[b + i])]) != foldedChar(wanted[i]))
                 return false;
-            }
-        }
         return true;
     }
 
-    // Bytes [b, e) folded character by character as sameName compares them: two names are the
-    // same name exactly when these are equal.
+    // Bytes [b, e) as foldedChars folds a name.
     QString foldedNameAt(qsizetype b, qsizetype e) const
     {
         const auto& table = windows1252().toUnicode;
         QString folded(e - b, Qt::Uninitialized);
-        QChar* out = folded.data();
-        for (qsizetype i = b; i < e; ++i) {
-            const uchar byte = uchar(data_[i]);
-            *out++ = byte < 0x80 ? QChar(asciiLower(byte)) : table[byte].toCaseFolded();
-        }
+        for (qsizetype i = b; i < e; ++i)
+            folded[i - b] = foldedChar(table[uchar(data_[i])]);
         return folded;
     }
 
@@ -369,14 +373,6 @@ bool assign(QByteArray& bytes, const QList<Assignment>& assignments)
     // The keys assigned in each section, as looked up: only their lines are indexed (the
     // statistics' DOSSIERS section holds one key per record). Found by their folded names, so
     // that thousands of keys are not compared with every line.
-    const auto foldedChars = [](QStringView name) {
-        QString folded(name.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t c = name[i].unicode();
-            folded[i] = c < 0x80 ? QChar(asciiLower(c)) : name[i].toCaseFolded();
-        }
-        return folded;
-    };
     QList<QHash<QString, QString>> wantedKeys(sections.size());
     for (const Assignment& a : assignments) {
         QHash<QString, QString>& keys = wantedKeys[sectionIndex.value(foldedName(a.section))];

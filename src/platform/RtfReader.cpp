@@ -925,17 +925,15 @@ void Reader::endParagraph(bool pageBreak)
     }
     emitPendingRow();
     endTable();
-    if (!done.runs.empty() || done.pageBreakBefore || !m_lastBlockFormat
-        || m_lastBlockFormat->props != done.props || m_lastBlockFormat->pageBreakBefore) {
-        m_emptyRun = 0;
-    } else if (++m_emptyRun > kEmptyParagraphsKept) {
+    const bool formatAsLast = m_lastBlockFormat && m_lastBlockFormat->props == done.props
+        && !m_lastBlockFormat->pageBreakBefore && !done.pageBreakBefore;
+    m_emptyRun = !done.runs.empty() ? 0 : formatAsLast ? m_emptyRun + 1 : 1;
+    if (m_emptyRun > kEmptyParagraphsKept) {
         m_cursor.insertText(QString(QChar::LineSeparator));
         return;
     }
     emitParagraph(done, m_cursor, m_blockEmpty);
     m_blockEmpty = false;
-    if (done.runs.empty() && m_emptyRun == 0)
-        m_emptyRun = 1;
 }
 
 void Reader::endCell()

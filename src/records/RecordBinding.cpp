@@ -5,8 +5,6 @@
 #include "core/WidgetProps.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
-#include "model/OBS_Calculs.h"
-#include "model/RiskTexts.h"
 #include "risk/RiskPanel.h"
 
 #include <QAction>
@@ -120,9 +118,9 @@ QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& r)
         w.chk_CR->setChecked(*r.cyclesReguliers);
     if (r.ddg)
         w.DT_DDG->setDate(*r.ddg);
-    // The expected delivery is always the start of pregnancy's, whatever caption the file holds
-    // (a record made or mended by hand may keep another date).
-    w.Label_DPA->setText(risktexts::deliveryDateText(w.DT_DDG->date()));
+    // The expected delivery (and the status bar's weeks) always follow the start of pregnancy,
+    // whatever caption the file holds: a record made or mended by hand may keep another date.
+    panel.MiseAJour_Dates();
     state.recordName = r.recordName;
     setComboText(w.TITRE, r.titre);
     w.Nom->setText(r.nom);
@@ -183,7 +181,6 @@ QString applyRecord(RiskPanel& panel, OpenRecord& form, const LoadedRecord& r)
     // it, and the record must come back with the date the user set.
     if (r.dateTriploTest)
         w.DT_SERO->setDate(*r.dateTriploTest);
-    form.setStatusPanel(QStringLiteral("SA"), OBS_Calculs::gestationalAgeToday(w.DT_DDG->date(), clock_service::today()));
     return r.lastError;
 }
 

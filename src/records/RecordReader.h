@@ -13,7 +13,7 @@
 //   2  dateDR                   -> dt_DDR
 //   3  cyclesReguliers          -> chk_CR
 //   4  ddg                      -> DT_DDG
-//   5  datePresumeeAccouchement -> caption of Label_DPA
+//   5  datePresumeeAccouchement    (read only: Label_DPA follows the start of pregnancy)
 //   6  recordName               -> record name (NUL text when missing: isNul())
 //   7  titre, nom, prenom       -> TITRE, NOM, PRENOM
 //   8  birthDate                -> dt_DDN

@@ -52,7 +52,7 @@ void RiskPanel::crlChange(bool newLength)
         // A new length: the measured translucency starts at the median. A new date keeps the
         // translucency the user measured.
         if (newLength)
-            m_w.sb_CN->setValue(static_cast<int>(textforms::roundHalfEven(double(m_v.medianNuchal) * 10.0, 0)));
+            showMedianTranslucency();
     }
 
     // Dating from the last accepted length.
